@@ -1,0 +1,4 @@
+#pragma once
+
+// The player's whole life: dialog, window, loading, the show, shutdown.
+void RunPlayer();

@@ -1,0 +1,63 @@
+#pragma once
+// The operating-system services the player needs, behind one small interface.
+// Everything above this layer is portable; platform/linux and platform/win32
+// each implement every function declared here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct DisplayMode {
+    int32_t width;
+    int32_t height;
+    int32_t bitsPerPixel;
+};
+
+// The primary display's modes in the order the system lists them, at most maxModes.
+std::vector<DisplayMode> EnumerateDisplayModes(size_t maxModes);
+
+enum class DialogResult { Confirmed, Cancelled, Failed };
+
+// The modal display-mode dialog: `lines` fill the drop-down in order and
+// `selected` (-1: none) is selected when it opens. On Confirmed, `selected`
+// holds the chosen line (never -1).
+DialogResult RunModeDialog(const std::vector<std::string>& lines, int& selected);
+
+// Player window set-up, one call per start-up step so each back end can keep
+// the exact order the player's start-up needs.
+bool RegisterWindowClass();
+void ChangeDisplayMode(int32_t width, int32_t height);   // 32 bits per pixel, full screen
+bool CreatePlayerWindow(int32_t width, int32_t height);  // hides the cursor, even on failure
+void CreateGlContext();                                  // pixel format + plain context, made current
+void ShowPlayerWindow();
+void SwapWindowBuffers();
+
+// An invisible surface with a current GL context of the same kind, for tools
+// and tests that render off screen. False when no context could be made.
+bool OpenHiddenGlSurface(int32_t width, int32_t height);
+
+// Looks up a GL entry point of the current context; null when the context
+// does not provide it.
+void* GetGlProcAddress(const char* name);
+
+enum class PumpResult { NoMessage, Dispatched, Quit };
+
+// Takes at most one pending window message and handles it: Escape asks the
+// show to end (a later pump returns Quit), other keys are swallowed, closing
+// the window ends the process at once.
+PumpResult PumpOneMessage();
+
+void ShowMessageBox(const char* text, const char* caption);
+[[noreturn]] void ExitProcess(int code);
+void SleepMilliseconds(uint32_t milliseconds);
+
+// Threads with a bounded join, which std::thread cannot give.
+struct Thread;
+Thread* StartThread(void (*entry)(void*), void* argument);
+bool JoinThread(Thread* thread, uint32_t timeoutMilliseconds);  // false: still running
+
+// Reads a whole file relative to the working directory; false when it cannot.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents);
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the player and its show data, then plays the show.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+zelvane_install_packages
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target zelvane
+
+# The player reads data/ relative to where it runs.
+cd build
+exec ./zelvane

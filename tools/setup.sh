@@ -1,0 +1,39 @@
+# Sourced by run.sh and test.sh: installs what the build and the tests need on
+# a Debian 12 machine. As root it installs what is missing (a second run
+# installs nothing); as anyone else it prints the one line to run and stops.
+
+ZELVANE_PACKAGES=(
+  build-essential cmake pkg-config
+  libsdl2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri mesa-utils
+  libstb-dev libvorbis-dev vorbis-tools ffmpeg
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  glslang-tools clang libclang-rt-14-dev
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
+)
+
+zelvane_install_packages() {
+  local missing=() package
+  for package in "${ZELVANE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Starts a virtual display when there is none, so GL and window tests can run.
+zelvane_ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  export DISPLAY=:97
+  if ! xdpyinfo >/dev/null 2>&1; then
+    Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    ZELVANE_XVFB_PID=$!
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+}

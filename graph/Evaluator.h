@@ -1,0 +1,4 @@
+#pragma once
+
+// Evaluates one frame of the Graph.
+void EvaluateFrame();

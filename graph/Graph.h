@@ -1,0 +1,4 @@
+#pragma once
+
+// Creates the one Graph and publishes it process-wide.
+void CreateGraph();

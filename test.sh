@@ -11,5 +11,12 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 
+# The Windows builds: i686 is the release target, x86-64 is what the tests run under Wine.
+for arch in i686 x86_64; do
+  cmake -S . -B "build/mingw-$arch" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "build/mingw-$arch" -j "$jobs" --target zelvane
+done
+
 cd build
 ctest --output-on-failure -j "$jobs" --timeout 600

@@ -1,8 +1,4 @@
-// Stand-ins until the graph engine lands; each goes as its real one arrives.
-#include "graph/Evaluator.h"
-#include "graph/Graph.h"
+// Stand-in until the built-in Project lands.
 #include "graph/ProjectLoader.h"
 
-void CreateGraph() {}
 void LoadProject() {}
-void EvaluateFrame() {}

@@ -1,0 +1,44 @@
+#include "graph/NodeFactory.h"
+
+#include "app/Runtime.h"
+#include "graph/CurveNode.h"
+#include "graph/FramebufferNodes.h"
+#include "graph/ImageNode.h"
+#include "graph/MeshNode.h"
+#include "graph/PassNodes.h"
+#include "graph/ValueNodes.h"
+
+namespace {
+
+template <typename T>
+Node* Create() {
+    return CreateZeroed<T>();
+}
+
+}  // namespace
+
+const NodeCreator NodeFactory[NodeTypeCount] = {
+    Create<BlurPyramidNode>,   // 0
+    Create<ClearNode>,         // 1
+    Create<ValueNode>,         // 2
+    Create<DelayNode>,         // 3
+    Create<CaptureNode>,       // 4
+    Create<RenderTargetNode>,  // 5
+    Create<DrawNode>,          // 6
+    Create<PassNode>,          // 7
+    Create<RoundNode>,         // 8
+    Create<AttachmentNode>,    // 9
+    Create<MeshNode>,          // 10
+    Create<MeshDrawNode>,      // 11
+    Create<SwitchNode>,        // 12
+    Create<CameraNode>,        // 13
+    Create<TimeNode>,          // 14
+    Create<FeedbackPassNode>,  // 15
+    Create<ImageNode>,         // 16
+    Create<CurveNode>,         // 17
+};
+
+Node* CreateNode(int32_t type) {
+    if (type < 0 || type >= NodeTypeCount) return nullptr;
+    return NodeFactory[type]();
+}

@@ -1,0 +1,4 @@
+#include "graph/PassNodes.h"
+
+// Stand-in until the rendering nodes land.
+void FeedbackPassNode::evaluate() {}

@@ -1,0 +1,4 @@
+#include "graph/ImageNode.h"
+
+// Stand-in until the image node lands.
+void ImageNode::evaluate() {}

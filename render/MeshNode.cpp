@@ -1,0 +1,4 @@
+#include "graph/MeshNode.h"
+
+// Stand-in until the mesh node lands.
+void MeshNode::evaluate() {}

@@ -1,0 +1,4 @@
+#include "graph/FramebufferNodes.h"
+
+// Stand-in until the rendering nodes land.
+void RenderTargetNode::evaluate() {}

@@ -92,15 +92,19 @@ INT_PTR CALLBACK ModeDialogProc(HWND dialog, UINT messageId, WPARAM wParam, LPAR
 
 }  // namespace
 
+bool GetDisplayMode(uint32_t index, DisplayMode& mode) {
+    DEVMODEA record = {};
+    record.dmSize = sizeof(DEVMODEA);
+    if (!EnumDisplaySettingsA(nullptr, index, &record)) return false;
+    mode = {static_cast<int32_t>(record.dmPelsWidth), static_cast<int32_t>(record.dmPelsHeight),
+            static_cast<int32_t>(record.dmBitsPerPel)};
+    return true;
+}
+
 std::vector<DisplayMode> EnumerateDisplayModes(size_t maxModes) {
     std::vector<DisplayMode> modes;
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof(DEVMODEA);
-    EnumDisplaySettingsA(nullptr, 0, &mode);
-    for (DWORD i = 0; modes.size() < maxModes && EnumDisplaySettingsA(nullptr, i, &mode); ++i) {
-        modes.push_back({static_cast<int32_t>(mode.dmPelsWidth), static_cast<int32_t>(mode.dmPelsHeight),
-                         static_cast<int32_t>(mode.dmBitsPerPel)});
-    }
+    DisplayMode mode;
+    for (uint32_t i = 0; modes.size() < maxModes && GetDisplayMode(i, mode); ++i) modes.push_back(mode);
     return modes;
 }
 

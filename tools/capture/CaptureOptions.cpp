@@ -1,0 +1,198 @@
+#include "tools/capture/CaptureOptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr double MaxClockSamples = 4294967295.0;  // the clock is an unsigned 32-bit count
+constexpr int32_t MaxSide = 16384;
+
+bool ParseNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// A clock given in beats, or in seconds with an "s" suffix ("12.5s").
+bool ParseClock(const std::string& text, double& samples) {
+    bool seconds = !text.empty() && text.back() == 's';
+    double value;
+    if (!ParseNumber(seconds ? text.substr(0, text.size() - 1) : text, value) || value < 0.0) return false;
+    samples = value * (seconds ? SamplesPerSecond : SamplesPerBeat);
+    return samples <= MaxClockSamples;
+}
+
+bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    double w, h;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w != std::floor(w) || h != std::floor(h) || w < 1 || h < 1 || w > MaxSide || h > MaxSide) return false;
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+const char* CaptureUsage() {
+    return "usage: zelvane-capture [options]\n"
+           "Renders the built-in show off screen at a clock it is given.\n"
+           "\n"
+           "One frame:\n"
+           "  --beat B          the frame at beat B\n"
+           "  --time SECONDS    the frame at that many seconds\n"
+           "  --dump            print the value nodes' outputs at that clock as JSON\n"
+           "                    (no picture is written unless --out is given)\n"
+           "A range (clocks in beats, or in seconds with an s suffix: 12.5s):\n"
+           "  --from T          first frame (default 0)\n"
+           "  --to T            stop before this clock (default: the end of the show)\n"
+           "  --frames N        write N frames instead of stopping at --to\n"
+           "  --fps F           frame rate of the range and of the warm-up (default 60)\n"
+           "Both:\n"
+           "  --warmup SECONDS  show time rendered before the first written frame (default 1)\n"
+           "  --size WxH        display size (default 1920x1080)\n"
+           "  --crop            write only the centred 4:3 picture\n"
+           "  --out PATH        a .png file for one frame (default frame.png); for a range\n"
+           "                    a folder of numbered PNGs (default frames) or an .mp4 file\n"
+           "                    (H.264 with data/music.ogg, needs ffmpeg)\n"
+           "  --root DIR        the folder holding data/ (default: the current folder)\n"
+           "  --help            this text\n";
+}
+
+bool WritesVideo(const CaptureOptions& options) {
+    return options.mode == CaptureMode::Range && EndsWith(options.out, ".mp4");
+}
+
+PixelRect PictureRect(const CaptureOptions& options) {
+    if (!options.crop) return {0, 0, options.width, options.height};
+    // Where the final pass puts the picture: 4:3 at the display's height, centred.
+    int32_t renderWidth = static_cast<int32_t>(int64_t{options.height} * 1440 / 1080);
+    int32_t x = (options.width - renderWidth) / 2;
+    int32_t left = std::max(x, 0);
+    int32_t right = std::min(x + renderWidth, options.width);
+    return {left, 0, right - left, options.height};
+}
+
+bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptions& options,
+                         std::string& error) {
+    options = CaptureOptions{};
+    bool haveFrameClock = false, haveRange = false, haveOut = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            options.mode = CaptureMode::Help;
+            return true;
+        }
+        if (name == "--crop") {
+            options.crop = true;
+            continue;
+        }
+        if (name == "--dump") {
+            options.dump = true;
+            continue;
+        }
+        if (name.rfind("--", 0) != 0) {
+            error = "unexpected argument '" + name + "' (see --help)";
+            return false;
+        }
+        bool known = name == "--beat" || name == "--time" || name == "--from" || name == "--to" ||
+                     name == "--frames" || name == "--fps" || name == "--warmup" || name == "--size" ||
+                     name == "--out" || name == "--root";
+        if (!known) {
+            error = "unknown option '" + name + "' (see --help)";
+            return false;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        const std::string& value = arguments[++i];
+        auto bad = [&](const char* expected) {
+            error = name + " '" + value + "': expected " + expected;
+            return false;
+        };
+        double number;
+        if (name == "--beat" || name == "--time") {
+            if (haveFrameClock) return bad("only one of --beat and --time");
+            if (!ParseNumber(value, number) || number < 0.0) return bad("a number, 0 or more");
+            options.startSamples = number * (name == "--beat" ? SamplesPerBeat : SamplesPerSecond);
+            if (options.startSamples > MaxClockSamples) return bad("a clock within the 32-bit sample count");
+            haveFrameClock = true;
+        } else if (name == "--from") {
+            if (!ParseClock(value, options.startSamples)) return bad("beats, or seconds with an s suffix");
+            haveRange = true;
+        } else if (name == "--to") {
+            if (!ParseClock(value, options.endSamples)) return bad("beats, or seconds with an s suffix");
+            haveRange = true;
+        } else if (name == "--frames") {
+            if (!ParseNumber(value, number) || number != std::floor(number) || number < 1 || number > 1e7)
+                return bad("a whole number of frames, 1 or more");
+            options.frameCount = static_cast<int64_t>(number);
+            haveRange = true;
+        } else if (name == "--fps") {
+            if (!ParseNumber(value, number) || number <= 0.0 || number > 1000.0) return bad("a frame rate above 0, at most 1000");
+            options.fps = number;
+        } else if (name == "--warmup") {
+            if (!ParseNumber(value, number) || number < 0.0 || number > 60.0) return bad("seconds from 0 to 60");
+            options.warmupSeconds = number;
+        } else if (name == "--size") {
+            if (!ParseSize(value, options.width, options.height)) return bad("WIDTHxHEIGHT, each 1 to 16384");
+        } else if (name == "--out") {
+            if (value.empty()) return bad("a path");
+            options.out = value;
+            haveOut = true;
+        } else {
+            if (value.empty()) return bad("a folder");
+            options.root = value;
+        }
+    }
+
+    if (haveFrameClock && haveRange) {
+        error = "--beat/--time take one frame; --from/--to/--frames take a range: give one or the other";
+        return false;
+    }
+    if (!haveFrameClock && !haveRange && !options.dump) {
+        error = "nothing to capture: give --beat, --time or a range with --from/--to/--frames (see --help)";
+        return false;
+    }
+    options.mode = haveRange ? CaptureMode::Range : CaptureMode::Frame;
+    if (options.mode == CaptureMode::Range) {
+        if (options.dump) {
+            error = "--dump takes one clock (--beat or --time), not a range";
+            return false;
+        }
+        if (options.frameCount == 0 && options.endSamples >= 0.0 && options.endSamples <= options.startSamples) {
+            error = "--to must come after --from";
+            return false;
+        }
+        if (!haveOut) options.out = "frames";
+        if (EndsWith(options.out, ".png")) {
+            error = "--out '" + options.out + "': a range writes a folder or an .mp4 file";
+            return false;
+        }
+        PixelRect picture = PictureRect(options);
+        if (WritesVideo(options) && (picture.width % 2 != 0 || picture.height % 2 != 0)) {
+            error = "H.264 needs an even picture size, this one is " + std::to_string(picture.width) + "x" +
+                    std::to_string(picture.height) + " (change --size)";
+            return false;
+        }
+    } else {
+        if (!haveOut && !options.dump) options.out = "frame.png";
+        if (!options.out.empty() && !EndsWith(options.out, ".png")) {
+            error = "--out '" + options.out + "': one frame is written as a .png file";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What one run of the capture tool is asked to do, read from its command line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class CaptureMode { Help, Frame, Range };
+
+struct CaptureOptions {
+    CaptureMode mode = CaptureMode::Frame;
+    // The music clock, in sample frames, of the frame or of the range's first frame.
+    double startSamples = 0.0;
+    // Range only: the clock the range stops before; negative means the show's end.
+    double endSamples = -1.0;
+    // Range only: the number of frames when given directly; 0 means from endSamples.
+    int64_t frameCount = 0;
+    double fps = 60.0;
+    // Show time rendered before the first written frame, so that the temporal
+    // passes have the history they would have in the player.
+    double warmupSeconds = 1.0;
+    int32_t width = 1920;
+    int32_t height = 1080;
+    bool crop = false;
+    bool dump = false;
+    // A .png file for one frame, a folder or an .mp4 file for a range; empty
+    // with --dump means no picture at all.
+    std::string out;
+    // The folder the player would run in: the one holding data/.
+    std::string root = ".";
+};
+
+constexpr double SamplesPerSecond = 44100.0;
+constexpr double SamplesPerBeat = 25200.0;
+
+// Parses the arguments after the program name. On failure returns false and
+// sets `error` to one line naming the argument at fault.
+bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptions& options,
+                         std::string& error);
+
+// The usage text printed by --help.
+const char* CaptureUsage();
+
+// True when the range goes to one H.264 video rather than to pictures.
+bool WritesVideo(const CaptureOptions& options);
+
+struct PixelRect {
+    int32_t x, y, width, height;
+};
+// The part of the window that is written: all of it, or with --crop the
+// centred 4:3 picture (clipped to the window on displays narrower than 4:3).
+PixelRect PictureRect(const CaptureOptions& options);

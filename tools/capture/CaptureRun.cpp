@@ -1,0 +1,169 @@
+#include "tools/capture/CaptureRun.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "tools/capture/FrameSchedule.h"
+#include "tools/capture/OffscreenShow.h"
+#include "tools/capture/PngFile.h"
+#include "tools/capture/ProgressBar.h"
+#include "tools/capture/ShowValues.h"
+#include "tools/capture/VideoEncoder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "zelvane-capture: %s\n", message.c_str());
+    return 1;
+}
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string NumberedName(int64_t index, int64_t count) {
+    int digits = 5;
+    for (int64_t limit = 100000; count > limit && digits < 12; limit *= 10) ++digits;
+    char name[40];
+    std::snprintf(name, sizeof name, "frame_%0*lld.png", digits, static_cast<long long>(index));
+    return name;
+}
+
+// Where the written frames go: one PNG file, a folder of numbered PNGs, or a video.
+class FrameOutput {
+public:
+    explicit FrameOutput(const CaptureOptions& options) : options_(options) {}
+
+    bool open(int64_t count, std::string& error) {
+        count_ = count;
+        PixelRect picture = PictureRect(options_);
+        if (WritesVideo(options_)) {
+            std::string ffmpeg = FindProgram("ffmpeg");
+            if (ffmpeg.empty()) {
+                error = "ffmpeg is not installed: install it for .mp4 output, or give a folder to --out for PNGs";
+                return false;
+            }
+            VideoSettings settings;
+            settings.path = options_.out;
+            settings.width = picture.width;
+            settings.height = picture.height;
+            settings.fps = options_.fps;
+            settings.musicStartSeconds = options_.startSamples / SamplesPerSecond;
+            if (fs::is_regular_file("data/music.ogg"))
+                settings.musicPath = "data/music.ogg";
+            else
+                std::fprintf(stderr, "zelvane-capture: no data/music.ogg, the video will be silent\n");
+            video_ = std::make_unique<VideoEncoder>();
+            return video_->open(ffmpeg, settings, error);
+        }
+        if (options_.mode == CaptureMode::Range) {
+            std::error_code failure;
+            fs::create_directories(options_.out, failure);
+            if (failure || !fs::is_directory(options_.out)) {
+                error = "cannot make the folder " + options_.out + (failure ? ": " + failure.message() : "");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool write(int64_t index, const std::vector<uint8_t>& rgb, std::string& error) {
+        PixelRect picture = PictureRect(options_);
+        if (video_) return video_->writeFrame(rgb, error);
+        std::string path = options_.mode == CaptureMode::Range
+                               ? (fs::path(options_.out) / NumberedName(index, count_)).string()
+                               : options_.out;
+        return WritePngFile(path, picture.width, picture.height, rgb, error);
+    }
+
+    bool close(std::string& error) { return video_ ? video_->close(error) : true; }
+
+private:
+    const CaptureOptions& options_;
+    int64_t count_ = 0;
+    std::unique_ptr<VideoEncoder> video_;
+};
+
+}  // namespace
+
+int RunCapture(CaptureOptions options) {
+    // Outputs are named relative to where the tool was started, data/ relative to the root.
+    if (!options.out.empty()) options.out = fs::absolute(options.out).string();
+    std::error_code failure;
+    if (!fs::is_directory(fs::path(options.root) / "data", failure))
+        return Fail("no data directory at " + (fs::path(options.root) / "data").string() +
+                    " (run where data/ is, or give --root)");
+    if (chdir(options.root.c_str()) != 0) return Fail("cannot enter " + options.root);
+    if (options.dump && !ShowValuesAvailable()) return Fail("--dump is not available in this build");
+
+    std::string error;
+    if (!StartOffscreenShow(options.width, options.height, error)) return Fail(error);
+
+    int64_t count = 1;
+    if (options.mode == CaptureMode::Range) {
+        double end = options.endSamples >= 0.0 ? options.endSamples : ShowLengthBeats() * SamplesPerBeat;
+        count = options.frameCount > 0 ? options.frameCount : FramesBetween(options.startSamples, end, options.fps);
+        if (count < 1) return Fail("the range holds no frame: the show ends at beat " +
+                                   std::to_string(ShowLengthBeats()));
+    }
+    FrameSchedule schedule = BuildFrameSchedule(options.startSamples, count, options.fps, options.warmupSeconds);
+    bool writesPictures = !options.out.empty();
+    FrameOutput output(options);
+    if (writesPictures && !output.open(count, error)) return Fail(error);
+
+    bool showProgress = options.mode == CaptureMode::Range || isatty(STDERR_FILENO) == 1;
+    ProgressBar progress(static_cast<int64_t>(schedule.warmup.size()), count, showProgress);
+    int64_t done = 0;
+    bool glErrorReported = false;
+    auto render = [&](uint32_t samples) {
+        SetShowClock(samples);
+        uint32_t glError = RenderShowFrame();
+        if (glError != 0 && !glErrorReported) {
+            std::fprintf(stderr, "%sGL error 0x%x in the frame at beat %.4f\n", showProgress ? "\n" : "", glError,
+                         samples / SamplesPerBeat);
+            glErrorReported = true;
+        }
+    };
+    for (uint32_t samples : schedule.warmup) {
+        progress.update(done);
+        render(samples);
+        ++done;
+    }
+
+    double renderSeconds = 0.0, encodeSeconds = 0.0;
+    PixelRect picture = PictureRect(options);
+    std::vector<uint8_t> rgb;
+    double started = Now();
+    for (size_t index = 0; index < schedule.written.size(); ++index) {
+        progress.update(done);
+        double t0 = Now();
+        render(schedule.written[index]);
+        if (writesPictures) ReadWindowPixels(picture.x, picture.y, picture.width, picture.height, rgb);
+        double t1 = Now();
+        if (writesPictures && !output.write(static_cast<int64_t>(index), rgb, error)) {
+            std::fprintf(stderr, "\n");
+            return Fail(error);
+        }
+        renderSeconds += t1 - t0;
+        encodeSeconds += Now() - t1;
+        ++done;
+    }
+    if (writesPictures && !output.close(error)) return Fail(error);
+    progress.finish();
+
+    if (options.dump) PrintShowValues(stdout, schedule.written.back());
+    if (options.mode == CaptureMode::Range) {
+        double frames = static_cast<double>(count);
+        std::fprintf(stderr, "wrote %lld frames to %s in %s: render %.3f s/frame, %s %.3f s/frame\n",
+                     static_cast<long long>(count), options.out.c_str(), FormatDuration(Now() - started).c_str(),
+                     renderSeconds / frames, WritesVideo(options) ? "encode" : "PNG", encodeSeconds / frames);
+    }
+    return 0;
+}

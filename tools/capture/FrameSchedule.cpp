@@ -1,0 +1,28 @@
+#include "tools/capture/FrameSchedule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/capture/CaptureOptions.h"
+
+namespace {
+
+uint32_t ClockAt(double samples) {
+    return static_cast<uint32_t>(std::llround(std::clamp(samples, 0.0, 4294967295.0)));
+}
+
+}  // namespace
+
+FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double fps, double warmupSeconds) {
+    FrameSchedule schedule;
+    double period = SamplesPerSecond / fps;
+    int64_t warmupCount = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(warmupSeconds * fps - 1e-9)));
+    for (int64_t k = warmupCount; k >= 1; --k) schedule.warmup.push_back(ClockAt(startSamples - k * period));
+    for (int64_t k = 0; k < frameCount; ++k) schedule.written.push_back(ClockAt(startSamples + k * period));
+    return schedule;
+}
+
+int64_t FramesBetween(double startSamples, double endSamples, double fps) {
+    double frames = (endSamples - startSamples) / SamplesPerSecond * fps;
+    return std::max<int64_t>(0, static_cast<int64_t>(std::ceil(frames - 1e-9)));
+}

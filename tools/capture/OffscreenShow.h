@@ -1,0 +1,22 @@
+#pragma once
+// The built-in show, started the way the player starts it but on a hidden GL
+// surface, without the dialog and without sound, on a clock set by the caller.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sets the display and picture sizes for a display of width x height, opens
+// the hidden surface, loads the GL entry points, builds the graph and compiles
+// every shader program. False with one line in `error` when it cannot.
+bool StartOffscreenShow(int32_t width, int32_t height, std::string& error);
+
+// The sample count every node that reads the music clock sees from now on.
+void SetShowClock(uint32_t samples);
+
+// One frame at the current clock, rendered into the hidden window's back buffer.
+// Returns the first GL error the frame raised, 0 when none.
+uint32_t RenderShowFrame();
+
+// Reads a part of the window's back buffer as 8-bit RGB, top row first. The
+// window's alpha means nothing on screen, so it is left out.
+void ReadWindowPixels(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<uint8_t>& rgb);

@@ -1,0 +1,28 @@
+#pragma once
+// A one-line progress report on standard error: a bar, frames done, time per
+// frame and time left. On a terminal the line is redrawn in place; otherwise a
+// line is written now and then so that logs stay short.
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+class ProgressBar {
+public:
+    ProgressBar(int64_t warmupFrames, int64_t writtenFrames, bool enabled);
+    // `done` counts every rendered frame, warm-up ones included.
+    void update(int64_t done);
+    void finish();
+
+private:
+    std::string line(int64_t done) const;
+
+    int64_t warmup_;
+    int64_t total_;
+    bool enabled_;
+    bool terminal_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point lastPrint_;
+};
+
+// "1:05" style for a duration in seconds.
+std::string FormatDuration(double seconds);

@@ -1,0 +1,148 @@
+#include "tools/capture/VideoEncoder.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        std::string folder = folders.substr(start, end - start);
+        std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+namespace {
+
+std::string LastLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line, last;
+    while (std::getline(file, line))
+        if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+    return last;
+}
+
+std::string FormatNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+}  // namespace
+
+VideoEncoder::~VideoEncoder() {
+    std::string ignored;
+    if (pid_ > 0) close(ignored);
+}
+
+bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error) {
+    settings_ = settings;
+    char logTemplate[] = "/tmp/zelvane-capture-ffmpeg-XXXXXX";
+    int logFile = mkstemp(logTemplate);
+    if (logFile < 0) {
+        error = std::string("cannot make a log file for the encoder: ") + std::strerror(errno);
+        return false;
+    }
+    logPath_ = logTemplate;
+
+    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+                                     "-f", "rawvideo", "-pix_fmt", "rgb24",
+                                     "-s", std::to_string(settings.width) + "x" + std::to_string(settings.height),
+                                     "-framerate", FormatNumber(settings.fps), "-i", "pipe:0"};
+    if (!settings.musicPath.empty()) {
+        args.insert(args.end(), {"-ss", FormatNumber(settings.musicStartSeconds), "-i", settings.musicPath,
+                                 "-map", "0:v:0", "-map", "1:a:0", "-c:a", "aac", "-b:a", "192k", "-shortest"});
+    }
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+                             "-movflags", "+faststart", settings.path});
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        ::close(logFile);
+        error = std::string("cannot start the encoder: ") + std::strerror(errno);
+        return false;
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        ::close(logFile);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        error = std::string("cannot start the encoder: ") + std::strerror(errno);
+        return false;
+    }
+    if (pid == 0) {
+        int nothing = ::open("/dev/null", O_WRONLY);
+        dup2(pipeEnds[0], STDIN_FILENO);
+        if (nothing >= 0) dup2(nothing, STDOUT_FILENO);
+        dup2(logFile, STDERR_FILENO);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ::close(logFile);
+    ::close(pipeEnds[0]);
+    fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC);
+    input_ = pipeEnds[1];
+    pid_ = pid;
+    return true;
+}
+
+bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgb, std::string& error) {
+    const uint8_t* data = rgb.data();
+    size_t left = rgb.size();
+    while (left > 0) {
+        ssize_t written = write(input_, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            // The encoder has gone; its exit status and log say why.
+            if (close(error)) error = failure("stopped taking frames");
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool VideoEncoder::close(std::string& error) {
+    if (pid_ <= 0) return true;
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok) {
+        std::string how = WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
+                                            : std::string("was killed");
+        error = failure(how);
+    }
+    unlink(logPath_.c_str());
+    // A video cut short plays as if it were whole, so none is left behind.
+    if (!ok) std::remove(settings_.path.c_str());
+    return ok;
+}
+
+std::string VideoEncoder::failure(const std::string& what) {
+    std::string message = "the encoder (ffmpeg) " + what + " writing " + settings_.path;
+    std::string last = LastLine(logPath_);
+    return last.empty() ? message : message + ": " + last;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// One H.264 video written by an ffmpeg child process that reads raw RGB frames
+// on its standard input and muxes the music in.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The full path of a program found on PATH, empty when there is none.
+std::string FindProgram(const std::string& name);
+
+struct VideoSettings {
+    std::string path;
+    int32_t width = 0;
+    int32_t height = 0;
+    double fps = 60.0;
+    // Empty: no sound track.
+    std::string musicPath;
+    // Where in the music the first frame falls.
+    double musicStartSeconds = 0.0;
+};
+
+class VideoEncoder {
+public:
+    VideoEncoder() = default;
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    bool open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error);
+    bool writeFrame(const std::vector<uint8_t>& rgb, std::string& error);
+    // Ends the stream and waits for the encoder; false when it failed.
+    bool close(std::string& error);
+
+private:
+    std::string failure(const std::string& what);
+
+    VideoSettings settings_;
+    int input_ = -1;
+    int pid_ = -1;
+    std::string logPath_;
+};

@@ -101,7 +101,6 @@ int RunCapture(CaptureOptions options) {
         return Fail("no data directory at " + (fs::path(options.root) / "data").string() +
                     " (run where data/ is, or give --root)");
     if (chdir(options.root.c_str()) != 0) return Fail("cannot enter " + options.root);
-    if (options.dump && !ShowValuesAvailable()) return Fail("--dump is not available in this build");
 
     std::string error;
     if (!StartOffscreenShow(options.width, options.height, error)) return Fail(error);

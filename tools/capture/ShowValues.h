@@ -3,11 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-// The show's length in beats.
+// The show's length in beats, known once the Project is loaded.
 float ShowLengthBeats();
-
-// False while this build has no graph whose nodes can be listed.
-bool ShowValuesAvailable();
 
 // Prints, as one JSON object, the clock and the outputs of every node that
 // holds plain values (time, curve, camera, delay, round, switch, value nodes).

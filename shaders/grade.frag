@@ -1,0 +1,12 @@
+#version 430
+// Stand-in until this pass is written.
+in vec2 texcoord;
+layout (location=0) out vec4 out0;
+
+#include "prelude.glsl"
+#include "noise.glsl"
+#include "rgb2hsv.glsl"
+
+void main() {
+    out0 = vec4(0.0);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Small raw-GL harness for driving one shader program on a tiny float target.
+#include "app/GlEntryTable.h"
+
+#include <string>
+#include <vector>
+
+constexpr int ShaderProgramCount = 11;
+
+// Index of the program's first entry in the stage table, and its entry count.
+int FirstStage(int program);
+int StageCount(int program);
+// GL stage type of a stage-table entry.
+GLenum StageType(int stage);
+
+// Compiles and links the given (type, text) stages; log collects every
+// compile and link message. Returns 0 when compiling or linking failed.
+GLuint LinkStages(const std::vector<std::pair<GLenum, const char*>>& stages, std::string& log);
+// The same for one program of the library.
+GLuint LinkLibraryProgram(int program, std::string& log);
+
+// An RGBA32F texture of w x h texels (rgba holds 4 floats per texel, bottom
+// row first), clamped at the edges; mipmapped when asked.
+GLuint MakeTexture(int w, int h, const std::vector<float>& rgba, bool mipmaps = false);
+GLuint MakeUniformTexture(int w, int h, float r, float g, float b, float a, bool mipmaps = false);
+
+// A framebuffer with colorCount RGBA32F textures and optionally a depth texture.
+struct TestTarget {
+    TestTarget(int width, int height, int colorCount, bool withDepth = false);
+    ~TestTarget();
+    TestTarget(const TestTarget&) = delete;
+    TestTarget& operator=(const TestTarget&) = delete;
+
+    // Binds the framebuffer and viewport, clears colour to `clear` and depth to 1.
+    void Begin(float clear = 0.0f);
+    void End();
+    // All four channels of one attachment, bottom row first.
+    std::vector<float> Read(int attachment) const;
+    std::vector<float> ReadDepth() const;
+
+    int width;
+    int height;
+    GLuint framebuffer = 0;
+    std::vector<GLuint> colors;
+    GLuint depth = 0;
+};
+
+// Binds texture w to unit u.
+void BindTexture(int unit, GLuint texture);
+// Draws the fullscreen triangle into target with program, and reads nothing back.
+void DrawFullscreen(TestTarget& target, GLuint program);
+
+// One RGBA texel of a read-back picture.
+struct Texel {
+    float r, g, b, a;
+};
+Texel TexelAt(const std::vector<float>& picture, int width, int x, int y);

@@ -1,7 +1,11 @@
 // The tool run as a user runs it: arguments, exit codes, files written.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -129,4 +133,27 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
     EXPECT_NE(last.find("the encoder (ffmpeg) exited with 1"), std::string::npos) << broken.err;
     EXPECT_NE(last.find("Unknown encoder libx264"), std::string::npos) << broken.err;
     EXPECT_FALSE(fs::exists(dir_ / "clip.mp4"));
+}
+
+namespace {
+
+// The show's own data when the build has made it; otherwise the fixture's
+// empty data/, where pictures and mesh are missing but the city still renders.
+std::string ShowRoot() {
+    fs::path built = fs::path(ZELVANE_BUILD_DIR);
+    return fs::is_directory(built / "data") ? " --root '" + built.string() + "'" : std::string();
+}
+
+}  // namespace
+
+TEST_F(CaptureTool, SameFrameTwiceGivesIdenticalFiles) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    for (const char* name : {"first.png", "second.png"}) {
+        ToolResult result = Run(std::string("--beat 40 --warmup 0.04 --fps 50 --size 200x150 --crop --out ") + name +
+                                ShowRoot());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    std::string first = ReadText(dir_ / "first.png");
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_TRUE(first == ReadText(dir_ / "second.png"));
 }

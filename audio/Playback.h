@@ -1,0 +1,43 @@
+#pragma once
+// What the main thread and the playback thread share, and the seams tests use
+// to put a device and time-outs of their own in place.
+#include "audio/MusicBuffer.h"
+#include "audio/OneShotEvent.h"
+#include "platform/WaveOut.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+constexpr uint32_t kPlaybackFramesPerSecond = 44100;
+constexpr int kRingHeaders = 8;
+constexpr int32_t kBlockFrames = 2048;  // about 46.4 ms
+
+struct PlaybackShared {
+    // Set by the playback thread once its device is open; the object lives
+    // until the next playback starts, so a stale read still finds it.
+    std::atomic<platform::WaveOut*> device{nullptr};
+    // Raised by the main thread, cleared by the playback thread once seen.
+    std::atomic<bool> stopRequested{false};
+    // Set when the device is open, filled and paused, or when opening failed.
+    OneShotEvent devicePrimed;
+    // Set as the playback thread's last act.
+    OneShotEvent threadEnded;
+};
+
+extern PlaybackShared playback;
+
+// Thread entry: streams musicBuffer until a stop request closes the device.
+void PlaybackThread(void*);
+
+// Publishes `music` as the track and starts the playback thread.
+bool StartPlayback(const MusicBuffer& music);
+
+using WaveOutFactory = std::unique_ptr<platform::WaveOut> (*)();
+// Null puts the system's device back.
+void SetWaveOutFactory(WaveOutFactory factory);
+std::unique_ptr<platform::WaveOut> CreatePlaybackDevice();
+
+// How long MusicStop waits for the playback thread (10000 ms unless a test
+// shortens it).
+void SetMusicStopTimeout(uint32_t milliseconds);

@@ -1,0 +1,137 @@
+#include "tests/scene/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace scenetest;
+
+namespace {
+
+// A recognisable floor colour: no stone or tube material looks like it.
+constexpr float floorR = 0.1f, floorG = 0.8f, floorB = 0.4f;
+
+bool IsFloorColour(const Rgba& c) {
+    for (float k : {1.0f, 0.3f}) {
+        if (std::fabs(c[0] - floorR * k) < 1e-5f && std::fabs(c[1] - floorG * k) < 1e-5f &&
+            std::fabs(c[2] - floorB * k) < 1e-5f)
+            return true;
+    }
+    return false;
+}
+
+// The depth a perspective projection with near 0.01 and far 10000 gives.
+float PerspectiveDepth(double viewDepth) {
+    const double nearPlane = 0.01, farPlane = 10000.0;
+    const double a = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    const double b = -2.0 * farPlane * nearPlane / (farPlane - nearPlane);
+    return static_cast<float>(0.5 * (-a * viewDepth + b) / viewDepth + 0.5);
+}
+
+class SceneGeometry : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        if (HasFatalFailure()) return;
+        Prepare(5, 3);
+        program().Pass(PassGeometry);
+        program().Set(loc::doTemporalAA, 0.0f);
+        program().Set(loc::floorColor, floorR, floorG, floorB);
+        target().Clear({-1, -1, -1, -1});
+    }
+};
+
+struct GroundCase {
+    const char* name;
+    float x, z;
+    Rgba colour;
+};
+
+}  // namespace
+
+TEST_F(SceneGeometry, GroundSeenFromAboveShowsItsRoadsAtTheRightDepth) {
+    const float angle = 3.5f / 45.0f;  // 3.5 units along the ring road's centre line
+    const GroundCase cases[] = {
+        {"straight road, between dashes", 100.0f, 2.0f, {floorR * 0.3f, floorG * 0.3f, floorB * 0.3f, 50}},
+        {"straight road, on a dash", 103.0f, 0.0f, {0.5f, 0.5f, 0.5f, 50}},
+        {"beside the road", 100.0f, 20.0f, {floorR, floorG, floorB, 50}},
+        {"ring road, on a dash", 45.0f * std::cos(angle), 45.0f * std::sin(angle), {0.5f, 0.5f, 0.5f, 50}},
+        {"ring road, between dashes", 45.0f, 0.0f, {floorR * 0.3f, floorG * 0.3f, floorB * 0.3f, 50}},
+    };
+    for (const GroundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        program().Camera({c.x, 50, c.z}, {0, -1, 0}, {0, 0, -1}, 10);
+        target().Draw(program().id());
+        const Rgba colour = target().ReadPixel(0, 2, 1);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(colour[i], c.colour[i], 1e-4f) << i;
+        const Rgba normal = target().ReadPixel(3, 2, 1);
+        EXPECT_EQ(normal[0], 0.0f);
+        EXPECT_EQ(normal[1], 1.0f);
+        EXPECT_EQ(normal[2], 0.0f);
+        EXPECT_NEAR(target().ReadDepth(2, 1), PerspectiveDepth(50.0), 1e-6f);
+    }
+}
+
+TEST_F(SceneGeometry, RayLookingUpNeverReportsTheGround) {
+    struct Case {
+        const char* name;
+        float dirY;
+        float groundplaneOnly;
+        float drawDistance;
+    };
+    // A draw distance beyond the "no limit" value makes a miss land exactly
+    // on the ground's "no hit" distance, which must still not count.
+    const Case cases[] = {
+        {"up, defaults", 1.0f, 0.0f, 10000.0f},
+        {"up, far draw distance", 1.0f, 0.0f, 1e9f},
+        {"level, far draw distance", 0.0f, 0.0f, 1e9f},
+        {"up, ground only", 1.0f, 1.0f, 1e9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program().Set(loc::groundplaneOnly, c.groundplaneOnly);
+        program().Set(loc::drawDistance, c.drawDistance);
+        const float horizontal = std::sqrt(1.0f - c.dirY * c.dirY);
+        program().Camera({100, 50, 2}, {horizontal, c.dirY, 0}, {-c.dirY, horizontal, 0}, 10);
+        target().Clear({-1, -1, -1, -1});
+        target().Draw(program().id());
+        // The centre row looks exactly along the camera direction.
+        for (int x = 0; x < target().width(); ++x) {
+            const Rgba colour = target().ReadPixel(0, x, 1);
+            EXPECT_FALSE(IsFloorColour(colour)) << x << " " << colour[0] << " " << colour[1] << " " << colour[2] << " " << colour[3];
+            if (c.drawDistance == 10000.0f) {
+                EXPECT_EQ(colour, (Rgba{0, 0, 0, c.drawDistance})) << x;
+            }
+        }
+    }
+}
+
+TEST_F(SceneGeometry, MissStoresTheDrawDistanceAndItsDepth) {
+    program().Camera({100, 50, 2}, {0, 1, 0}, {1, 0, 0}, 60);
+    target().Draw(program().id());
+    for (int y = 0; y < target().height(); ++y) {
+        for (int x = 0; x < target().width(); ++x) {
+            EXPECT_EQ(target().ReadPixel(0, x, y), (Rgba{0, 0, 0, 10000}));
+            EXPECT_NEAR(target().ReadDepth(x, y), PerspectiveDepth(10000.0), 1e-6f);
+        }
+    }
+}
+
+TEST_F(SceneGeometry, FieldHitWritesAUnitNormalFacingTheViewer) {
+    // The central block's end wall at z = 30, seen head on from 10 units.
+    // Refinement settles where the field equals the pixel's cone radius,
+    // which a narrow view keeps small.
+    program().Camera({0, 5, 40}, {0, 0, -1}, {0, 1, 0}, 2);
+    target().Draw(program().id());
+    const Rgba colour = target().ReadPixel(0, 2, 1);
+    EXPECT_NEAR(colour[3], 10.0f, 0.1f);
+    const Rgba normal = target().ReadPixel(3, 2, 1);
+    EXPECT_NEAR(normal[2], 1.0f, 1e-3f);
+    const Rgba shading = target().ReadPixel(1, 2, 1);
+    const float length = std::sqrt(shading[0] * shading[0] + shading[1] * shading[1] + shading[2] * shading[2]);
+    EXPECT_NEAR(length, 1.0f, 0.1f);
+    EXPECT_GT(shading[2], 0.0f);
+    EXPECT_GE(shading[3], 0.0f);
+    EXPECT_LE(shading[3], 1.0f);
+    EXPECT_NEAR(target().ReadDepth(2, 1), PerspectiveDepth(colour[3]), 1e-6f);
+}

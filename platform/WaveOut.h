@@ -49,8 +49,8 @@ public:
     virtual WaveNotice TakeNotice() = 0;
 };
 
-// Position and Restart may be called from any thread; everything else only
-// from the thread that opened the device.
+// Position, Pause and Restart may be called from any thread; everything else
+// only from the thread that opened the device.
 std::unique_ptr<WaveOut> CreateWaveOut();
 
 }  // namespace platform

@@ -1,0 +1,131 @@
+// End to end through SDL's disk audio driver, which plays in real time into
+// a file instead of a sound card.
+#include "audio/AudioClock.h"
+#include "audio/Music.h"
+#include "audio/Playback.h"
+#include "tests/audio/MusicDirectory.h"
+#include "tests/support/VorbisEncode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct ClockReading {
+    Clock::time_point when;
+    uint32_t frames;
+};
+
+class DiskAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    }
+    MusicDirectory directory;
+    std::filesystem::path output = directory.Path("played.raw");
+};
+
+uint32_t ClockAfter(std::chrono::milliseconds wait) {
+    std::this_thread::sleep_for(wait);
+    return ReadAudioClock();
+}
+
+TEST_F(DiskAudioTest, ClockStandsStillWhilePaused) {
+    directory.WriteMusic(EncodeVorbis(SynthesiseTones(2 * 44100, 1, 44100), 1, 44100));
+    ASSERT_TRUE(MusicStart());
+    ASSERT_TRUE(playback.devicePrimed.WaitFor(5000));
+    platform::WaveOut* device = playback.device.load();
+    ASSERT_NE(device, nullptr);
+
+    // Primed but not restarted: at most what slipped out before the pause.
+    uint32_t primed = ReadAudioClock();
+    EXPECT_LE(primed, 2048u);
+    EXPECT_EQ(ClockAfter(std::chrono::milliseconds(150)), primed);
+
+    MusicResume();
+    uint32_t playing = ClockAfter(std::chrono::milliseconds(300));
+    EXPECT_GT(playing, primed + 4410);
+    device->Pause();
+    uint32_t paused = ReadAudioClock();
+    EXPECT_EQ(ClockAfter(std::chrono::milliseconds(150)), paused);
+    device->Restart();
+    EXPECT_GT(ClockAfter(std::chrono::milliseconds(150)), paused + 2205);
+
+    EXPECT_TRUE(MusicStop());
+    EXPECT_EQ(ReadAudioClock(), 0u);
+}
+
+TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
+    directory.WriteMusic(EncodeVorbis(SynthesiseTones(3 * 44100 + 777, 2, 44100), 2, 44100));
+
+    ASSERT_TRUE(MusicStart());
+    MusicResume();
+    ASSERT_NE(playback.device.load(), nullptr);
+
+    // Sample the clock until it has stood still for a while: the music ran out.
+    std::vector<ClockReading> readings;
+    Clock::time_point lastMove = Clock::now();
+    while (Clock::now() - lastMove < std::chrono::milliseconds(400)) {
+        ClockReading reading{Clock::now(), ReadAudioClock()};
+        if (!readings.empty() && reading.frames != readings.back().frames) lastMove = reading.when;
+        readings.push_back(reading);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        ASSERT_LT(readings.size(), 100000u) << "the clock never stood still";
+    }
+    const int64_t total = musicBuffer.totalFrames;
+    EXPECT_EQ(readings.back().frames, total % 2048 == 1 ? total - 1 : total);
+
+    for (size_t i = 1; i < readings.size(); ++i) ASSERT_GE(readings[i].frames, readings[i - 1].frames) << i;
+
+    // The rate over the middle of the track, away from start and end.
+    auto at = [&](uint32_t frames) {
+        return *std::find_if(readings.begin(), readings.end(), [&](const ClockReading& r) { return r.frames >= frames; });
+    };
+    ClockReading from = at(22050);
+    ClockReading to = at(static_cast<uint32_t>(total - 22050));
+    double seconds = std::chrono::duration<double>(to.when - from.when).count();
+    double rate = (to.frames - from.frames) / seconds;
+    EXPECT_NEAR(rate, 44100.0, 441.0);
+
+    // Smooth: while playing, the clock moves between almost every pair of
+    // readings instead of once per device buffer.
+    size_t moves = 0, playing = 0;
+    for (size_t i = 1; i < readings.size(); ++i) {
+        if (readings[i].when < from.when || readings[i].when > to.when) continue;
+        ++playing;
+        if (readings[i].frames != readings[i - 1].frames) ++moves;
+    }
+    EXPECT_GT(moves, playing * 3 / 4) << moves << " of " << playing;
+
+    EXPECT_TRUE(MusicStop());
+    EXPECT_EQ(ReadAudioClock(), 0u);
+
+    // The file holds silence, then every frame handed out, then silence.
+    std::vector<uint8_t> played = ReadFile(output);
+    const uint8_t* music = reinterpret_cast<const uint8_t*>(musicBuffer.samples);
+    size_t musicBytes = static_cast<size_t>(readings.back().frames) * 4;
+    size_t firstSound = std::find_if(played.begin(), played.end(), [](uint8_t b) { return b != 0; }) - played.begin();
+    size_t firstMusic = std::find_if(music, music + musicBytes, [](uint8_t b) { return b != 0; }) - music;
+    ASSERT_GE(firstSound, firstMusic);
+    size_t start = firstSound - firstMusic;
+    ASSERT_LE(start + musicBytes, played.size());
+    EXPECT_TRUE(std::equal(music, music + musicBytes, played.begin() + start));
+    EXPECT_TRUE(std::all_of(played.begin(), played.begin() + start, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(played.begin() + start + musicBytes, played.end(), [](uint8_t b) { return b == 0; }));
+}
+
+}  // namespace

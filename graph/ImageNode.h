@@ -6,6 +6,7 @@
 // Loads a picture file into a texture; outputs the texture name.
 class ImageNode : public Node {
 public:
+    ~ImageNode() override;
     void evaluate() override;
 
     uint8_t uploaded = 0;

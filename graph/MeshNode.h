@@ -9,6 +9,7 @@ struct Mesh;
 // triangle count of its first part.
 class MeshNode : public Node {
 public:
+    ~MeshNode() override;
     void evaluate() override;
 
     // Points into the Project's string table.

@@ -12,6 +12,7 @@ public:
 // Mip pyramid blur, ping-ponging between its target and a second one.
 class BlurPyramidNode : public TargetProgramNode {
 public:
+    ~BlurPyramidNode() override;
     void evaluate() override;
 
     RenderTarget* pingPongTarget = nullptr;
@@ -21,6 +22,7 @@ public:
 // wrote at its previous evaluation.
 class FeedbackPassNode : public TargetProgramNode {
 public:
+    ~FeedbackPassNode() override;
     void evaluate() override;
 
     uint32_t historyTextures[2] = {0, 0};

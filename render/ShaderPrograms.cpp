@@ -1,5 +1,7 @@
 #include "render/ShaderPrograms.h"
 
+#include "app/Runtime.h"
+#include "graph/Graph.h"
 #include "shaders/ShaderLibrary.h"
 
 #include <cstdio>
@@ -82,4 +84,48 @@ void CompileProgram(int programIndex, int& stageCursor) {
     glLinkProgram(program);
     if (shaderLogsEnabled) ReportProgramLog(programIndex, program);
     glUseProgram(program);
+}
+
+namespace {
+GrowArray<int32_t>* ActiveUniformList(int programIndex) {
+    if (!TheGraph || programIndex < 0 || programIndex >= TheGraph->activeUniforms.count) return nullptr;
+    return TheGraph->activeUniforms[programIndex];
+}
+}  // namespace
+
+void InstallBindingTables() {
+    if (!TheGraph) return;
+    while (TheGraph->activeUniforms.count < ProgramCount)
+        TheGraph->activeUniforms.push(CreateZeroed<GrowArray<int32_t>>());
+}
+
+void RecordActiveUniforms(int programIndex) {
+    if (!TheGraph) return;
+    GrowArray<GrowArray<int32_t>*>& lists = TheGraph->activeUniforms;
+    while (lists.count <= programIndex) lists.push(CreateZeroed<GrowArray<int32_t>>());
+    if (!lists[programIndex]) lists[programIndex] = CreateZeroed<GrowArray<int32_t>>();
+    GrowArray<int32_t>& list = *lists[programIndex];
+    list.reset();
+
+    const GLuint program = programIds[programIndex];
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint u = 0; u < count; ++u) {
+        char name[256] = {};
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(u), sizeof name, &length, &size, &type, name);
+        const GLint location = glGetUniformLocation(program, name);
+        // Location 0 is never recorded: nothing in the engine writes it.
+        if (location > 0) list.push(location);
+    }
+}
+
+bool HasActiveUniform(int programIndex, int32_t location) {
+    const GrowArray<int32_t>* list = ActiveUniformList(programIndex);
+    if (!list) return false;
+    for (int32_t i = 0; i < list->count; ++i)
+        if ((*list)[i] == location) return true;
+    return false;
 }

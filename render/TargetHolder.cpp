@@ -1,4 +1,4 @@
 #include "graph/ProgramNode.h"
+#include "render/RenderTarget.h"
 
-// Stand-in until render targets land: then the holder destroys its target.
-TargetHolder::~TargetHolder() {}
+TargetHolder::~TargetHolder() { DestroyRenderTarget(target); }

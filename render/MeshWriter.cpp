@@ -1,11 +1,15 @@
 #include "render/MeshWriter.h"
 
+#include <cstring>
+
 
 namespace {
 
 void Append(std::vector<uint8_t>& out, const void* bytes, size_t size) {
-    const auto* begin = static_cast<const uint8_t*>(bytes);
-    out.insert(out.end(), begin, begin + size);
+    if (size == 0) return;
+    const size_t at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, bytes, size);
 }
 
 void AppendU32(std::vector<uint8_t>& out, uint32_t value) { Append(out, &value, sizeof value); }

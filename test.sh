@@ -17,6 +17,7 @@ for arch in i686 x86_64; do
         -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "build/mingw-$arch" -j "$jobs" --target zelvane
 done
+cmake --build build/mingw-x86_64 -j "$jobs" --target wave_out_check
 
 cd build
 ctest --output-on-failure -j "$jobs" --timeout 600

@@ -33,7 +33,9 @@ struct Block {
 class SdlWaveOut final : public WaveOut {
 public:
     ~SdlWaveOut() override {
-        if (device != 0) SDL_CloseAudioDevice(device);
+        if (device == 0) return;
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool Open(const WaveFormat& format, int headerCount) override {

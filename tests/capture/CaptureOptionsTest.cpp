@@ -52,6 +52,7 @@ TEST(CaptureOptions, DumpAloneWritesNoPicture) {
     EXPECT_TRUE(dump.dump);
     EXPECT_TRUE(dump.out.empty());
     EXPECT_EQ(Parse({"--dump", "--beat", "8", "--out", "x.png"}).out, "x.png");
+    EXPECT_TRUE(Parse({"--dump", "--shader-logs"}).shaderLogs);
 }
 
 TEST(CaptureOptions, CropKeepsTheCentredFourByThreePicture) {

@@ -67,6 +67,7 @@ const char* CaptureUsage() {
            "                    a folder of numbered PNGs (default frames) or an .mp4 file\n"
            "                    (H.264 with data/music.ogg, needs ffmpeg)\n"
            "  --root DIR        the folder holding data/ (default: the current folder)\n"
+           "  --shader-logs     print the shader programs' compile and link logs\n"
            "  --help            this text\n";
 }
 
@@ -100,6 +101,10 @@ bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         }
         if (name == "--dump") {
             options.dump = true;
+            continue;
+        }
+        if (name == "--shader-logs") {
+            options.shaderLogs = true;
             continue;
         }
         if (name.rfind("--", 0) != 0) {

@@ -22,6 +22,7 @@ struct CaptureOptions {
     int32_t height = 1080;
     bool crop = false;
     bool dump = false;
+    bool shaderLogs = false;
     // A .png file for one frame, a folder or an .mp4 file for a range; empty
     // with --dump means no picture at all.
     std::string out;

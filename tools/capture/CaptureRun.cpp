@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "render/ShaderPrograms.h"
 #include "tools/capture/FrameSchedule.h"
 #include "tools/capture/OffscreenShow.h"
 #include "tools/capture/PngFile.h"
@@ -103,6 +104,7 @@ int RunCapture(CaptureOptions options) {
     if (chdir(options.root.c_str()) != 0) return Fail("cannot enter " + options.root);
 
     std::string error;
+    SetShaderLogsEnabled(options.shaderLogs);
     if (!StartOffscreenShow(options.width, options.height, error)) return Fail(error);
 
     int64_t count = 1;

@@ -1,66 +1,15 @@
 // The tool run as a user runs it: arguments, exit codes, files written.
-#include <gtest/gtest.h>
-#include <stb_image.h>
-
-#include <sys/wait.h>
+#include "tests/capture/CaptureToolFixture.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// A scratch folder per test, with an empty data/ unless the test says otherwise.
-class CaptureTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("zelvane-capture-test-" + std::string(info->name()) + "-" +
-                                            std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    bool HaveDisplay() const { return std::getenv("DISPLAY") != nullptr; }
-
-    // `environment` is put before the command ("PATH=... ").
-    ToolResult Run(const std::string& arguments, const std::string& environment = "") {
-        fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        std::string command = "cd '" + dir_.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " +
-                              arguments + " >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
-        int status = std::system(command.c_str());
-        ToolResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadText(out);
-        result.err = ReadText(err);
-        return result;
-    }
-
-    fs::path dir_;
-};
 
 int LineCount(const std::string& text) {
     int lines = 0;
@@ -135,25 +84,3 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
     EXPECT_FALSE(fs::exists(dir_ / "clip.mp4"));
 }
 
-namespace {
-
-// The show's own data when the build has made it; otherwise the fixture's
-// empty data/, where pictures and mesh are missing but the city still renders.
-std::string ShowRoot() {
-    fs::path built = fs::path(ZELVANE_BUILD_DIR);
-    return fs::is_directory(built / "data") ? " --root '" + built.string() + "'" : std::string();
-}
-
-}  // namespace
-
-TEST_F(CaptureTool, SameFrameTwiceGivesIdenticalFiles) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    for (const char* name : {"first.png", "second.png"}) {
-        ToolResult result = Run(std::string("--beat 40 --warmup 0.04 --fps 50 --size 200x150 --crop --out ") + name +
-                                ShowRoot());
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-    }
-    std::string first = ReadText(dir_ / "first.png");
-    EXPECT_GT(first.size(), 100u);
-    EXPECT_TRUE(first == ReadText(dir_ / "second.png"));
-}

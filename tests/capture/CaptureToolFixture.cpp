@@ -1,0 +1,46 @@
+#include "tests/capture/CaptureToolFixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string ShowRoot() {
+    fs::path built = fs::path(ZELVANE_BUILD_DIR);
+    return fs::is_directory(built / "data") ? " --root '" + built.string() + "'" : std::string();
+}
+
+void CaptureTool::SetUp() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("zelvane-capture-test-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+}
+
+void CaptureTool::TearDown() { fs::remove_all(dir_); }
+
+bool CaptureTool::HaveDisplay() const { return std::getenv("DISPLAY") != nullptr; }
+
+ToolResult CaptureTool::Run(const std::string& arguments, const std::string& environment) {
+    fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    std::string command = "cd '" + dir_.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " +
+                          arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    ToolResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadText(out);
+    result.err = ReadText(err);
+    return result;
+}

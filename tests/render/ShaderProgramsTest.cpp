@@ -31,6 +31,10 @@ TEST(CompileProgram, EveryProgramGetsANameAndTheCursorWalksTheWholeTable) {
     }
     EXPECT_EQ(cursor, StageTableSize);
     glUseProgram(0);
+    for (uint32_t& program : programIds) {
+        glDeleteProgram(program);
+        program = 0;
+    }
     while (glGetError() != GL_NO_ERROR) {
     }
 }

@@ -138,6 +138,28 @@ TEST_F(SceneDeferred, PixelAtTheDrawDistanceShowsSkyThenFog) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(ground[k], (k + 1) * (1 - keep), 1e-4) << k;
 }
 
+TEST_F(SceneDeferred, CloudsBelowTheHorizonLeaveThePlainSky) {
+    // The cloud blend is only defined above the horizon; below it the dome
+    // must equal the cloudless one, and stay finite.
+    AllBackground();
+    NoFog();
+    program().Set(loc::useSkydome, 1.0f);
+    const Vec3 down = Normalized({1, -0.5f, 0});
+    program().Camera({0, 10, 0}, down, UpFor(down), 30);
+    program().Set(loc::cloudStrength, 0.0f);
+    target().Draw(program().id());
+    const auto plain = target().Read(0);
+    program().Set(loc::cloudStrength, 1.0f);
+    target().Draw(program().id());
+    const auto clouded = target().Read(0);
+    for (int p = 0; p < width * height; ++p) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(std::isfinite(clouded[p][k]));
+            EXPECT_NEAR(clouded[p][k], plain[p][k], 1e-6f + 1e-5f * plain[p][k]) << p << " " << k;
+        }
+    }
+}
+
 TEST_F(SceneDeferred, SunDiscMarksTheSunDirection) {
     AllBackground();
     NoFog();

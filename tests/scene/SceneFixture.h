@@ -29,6 +29,7 @@ constexpr int drawDistance = 11, groundplaneOnly = 42, doTemporalAA = 39;
 constexpr int cloudStrength = 665, sunSouth = 660, sunTilt = 661, sunPeriod = 662, sunColor = 663;
 constexpr int sunStrength = 664, sunSizeDegrees = 667, nebulaEnable = 570;
 constexpr int lightColor = 202, floorColor = 205, pixelSize = 1000;
+constexpr int fontplanePos = 892, fontplaneScale = 894, fontplaneColor = 896, fontplaneEnabled = 897;
 }  // namespace loc
 
 constexpr int SceneProgramIndex = 10;

@@ -135,3 +135,36 @@ TEST_F(SceneGeometry, FieldHitWritesAUnitNormalFacingTheViewer) {
     EXPECT_LE(shading[3], 1.0f);
     EXPECT_NEAR(target().ReadDepth(2, 1), PerspectiveDepth(colour[3]), 1e-6f);
 }
+
+TEST_F(SceneGeometry, FontPlaneIsHitOnlyWhereItsTextureIsBrighterThanHalf) {
+    // A plane high above the city, facing +z, scaled to a 2 x 2 square.
+    program().Set(loc::fontplaneEnabled, 1.0f);
+    program().Set(loc::fontplanePos, 0.0f, 200.0f, 0.0f);
+    program().Set(loc::fontplaneScale, 2.0f);
+    program().Set(loc::fontplaneColor, 0.25f, 0.5f, 0.75f);
+    struct Case {
+        const char* name;
+        float red;
+        float x;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"bright texel", 0.75f, 1.0f, true},
+        {"texel at exactly one half", 0.5f, 1.0f, false},
+        {"inside the scaled square", 0.75f, 1.9f, true},
+        {"beyond the scaled square", 0.75f, 2.1f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target().SetInput(0, Rgba{c.red, c.red, c.red, 1});
+        program().Camera({c.x, 201, 10}, {0, 0, -1}, {0, 1, 0}, 1);
+        target().Draw(program().id());
+        const Rgba colour = Centre(0);
+        if (c.hit) {
+            EXPECT_EQ(colour, (Rgba{0.25f, 0.5f, 0.75f, 10}));
+            EXPECT_EQ(Centre(3), (Rgba{1, 0, 0, 0}));
+        } else {
+            EXPECT_EQ(colour, (Rgba{0, 0, 0, 10000}));
+        }
+    }
+}

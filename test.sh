@@ -19,5 +19,13 @@ for arch in i686 x86_64; do
 done
 cmake --build build/mingw-x86_64 -j "$jobs" --target wave_out_check
 
+# Wine sets up its prefix once, before the tests that share it run side by side
+# (no Mono or Gecko installers: they would wait for a click).
+if [ ! -f build/wine-prefix/system.reg ]; then
+  WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    timeout 300 wineboot -i >/dev/null 2>&1 || echo "wineboot did not finish within 300 s"
+  WINEPREFIX="$PWD/build/wine-prefix" timeout 60 wineserver -w || true
+fi
+
 cd build
 ctest --output-on-failure -j "$jobs" --timeout 600

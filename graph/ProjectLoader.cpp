@@ -75,7 +75,7 @@ void ReleaseNodes() {
 
 }  // namespace
 
-bool LoadProject(const Project& project) {
+bool LoadProject(const Project& project, ProjectStreamUse* used) {
     const ProjectStreams& streams = project.streams;
     Readers in{{streams.bytes, streams.byteCount},
                {streams.shorts, streams.shortCount},
@@ -131,5 +131,10 @@ bool LoadProject(const Project& project) {
     for (int32_t n = first; n < end; ++n) {
         if (MeshNode* mesh = dynamic_cast<MeshNode*>(nodes[n])) mesh->fileName = in.bytes.nextString();
     }
+    if (used) {
+        *used = {in.bytes.position(), in.shorts.position(), in.floats.position(), in.words.position()};
+    }
     return true;
 }
+
+void LoadProject() { LoadProject(BuiltinProject); }

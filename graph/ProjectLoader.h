@@ -11,6 +11,15 @@ extern int32_t OutputNode;
 // Fills the Graph with the built-in Project's nodes; touches no GL and no file.
 void LoadProject();
 
+// How many elements of each stream a load consumed (bytes include strings).
+struct ProjectStreamUse {
+    int32_t bytes;
+    int32_t shorts;
+    int32_t floats;
+    int32_t words;
+};
+
 // Fills the (empty) Graph with the nodes of project. Returns false, leaving
 // the Graph empty, when a node type is unknown or a node cannot be made.
-bool LoadProject(const Project& project);
+// When used is given it receives what each stream gave up.
+bool LoadProject(const Project& project, ProjectStreamUse* used = nullptr);

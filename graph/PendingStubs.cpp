@@ -1,4 +1,0 @@
-// Stand-in until the built-in Project lands.
-#include "graph/ProjectLoader.h"
-
-void LoadProject() {}

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
+#include <string>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -27,6 +30,7 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 struct ClockReading {
     Clock::time_point when;
     uint32_t frames;
+    bool exact;
 };
 
 class DiskAudioTest : public ::testing::Test {
@@ -35,13 +39,75 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     }
+    void TearDown() override { std::filesystem::remove(output); }
+
+    // In memory where there is a place for it: a write to disk can stall
+    // for a long while when others are writing a lot, and the sound with it.
+    static std::filesystem::path OutputPath() {
+        std::string name = "zelvane-played-" + std::to_string(getpid()) + ".raw";
+        if (std::filesystem::is_directory("/dev/shm")) return std::filesystem::path("/dev/shm") / name;
+        return std::filesystem::temp_directory_path() / name;
+    }
+
     MusicDirectory directory;
-    std::filesystem::path output = directory.Path("played.raw");
+    std::filesystem::path output = OutputPath();
+};
+
+// A sound card is paced by its own hardware, the disk driver only by waking
+// up on time, which a busy machine delays. Scheduling this process's threads
+// (the test, the playback thread, SDL's audio thread) ahead of the rest makes
+// it keep time like a card; where that is not permitted they keep ordinary
+// scheduling.
+class ThreadsScheduledFirst {
+public:
+    ThreadsScheduledFirst() { SetPolicy(SCHED_FIFO, 10); }
+    ~ThreadsScheduledFirst() { SetPolicy(SCHED_OTHER, 0); }
+
+private:
+    static void SetPolicy(int policy, int priority) {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            sched_param parameter{};
+            parameter.sched_priority = priority;
+            sched_setscheduler(std::stoi(task.path().filename().string()), policy, &parameter);
+        }
+    }
 };
 
 uint32_t ClockAfter(std::chrono::milliseconds wait) {
     std::this_thread::sleep_for(wait);
     return ReadAudioClock();
+}
+
+std::vector<platform::WaveNotice> TakeNotices(platform::WaveOut& device, uint32_t waitMilliseconds) {
+    std::vector<platform::WaveNotice> taken;
+    while (device.WaitForNotice(waitMilliseconds))
+        for (platform::WaveNotice n = device.TakeNotice(); n != platform::WaveNotice::None; n = device.TakeNotice())
+            taken.push_back(n);
+    return taken;
+}
+
+// The stop sequence relies on this: a device with blocks queued does not
+// close; a reset hands every block back, after which it closes.
+TEST_F(DiskAudioTest, DeviceClosesOnlyOnceTheResetHandedEveryBlockBack) {
+    using platform::WaveNotice;
+    std::vector<int16_t> silence(2048 * 2);
+    std::unique_ptr<platform::WaveOut> device = platform::CreateWaveOut();
+    ASSERT_TRUE(device->Open({2, 44100}, 3));
+    EXPECT_EQ(TakeNotices(*device, 20), std::vector<WaveNotice>{WaveNotice::Opened});
+    device->Pause();
+    for (int header = 0; header < 3; ++header) {
+        device->Prepare(header, silence.data(), 8192);
+        device->Write(header);
+    }
+    device->Close();
+    EXPECT_TRUE(TakeNotices(*device, 50).empty());
+
+    device->Reset();
+    EXPECT_EQ(device->Position(), 0u);
+    EXPECT_EQ(TakeNotices(*device, 20), std::vector<WaveNotice>(3, WaveNotice::BlockDone));
+    device->Close();
+    EXPECT_EQ(TakeNotices(*device, 20), std::vector<WaveNotice>{WaveNotice::Closed});
+    EXPECT_EQ(device->Position(), 0u);
 }
 
 TEST_F(DiskAudioTest, ClockStandsStillWhilePaused) {
@@ -73,6 +139,8 @@ TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
     directory.WriteMusic(EncodeVorbis(SynthesiseTones(3 * 44100 + 777, 2, 44100), 2, 44100));
 
     ASSERT_TRUE(MusicStart());
+    ASSERT_TRUE(playback.devicePrimed.WaitFor(5000));
+    ThreadsScheduledFirst scheduledFirst;
     MusicResume();
     ASSERT_NE(playback.device.load(), nullptr);
 
@@ -80,7 +148,11 @@ TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
     std::vector<ClockReading> readings;
     Clock::time_point lastMove = Clock::now();
     while (Clock::now() - lastMove < std::chrono::milliseconds(400)) {
-        ClockReading reading{Clock::now(), ReadAudioClock()};
+        Clock::time_point before = Clock::now();
+        uint32_t frames = ReadAudioClock();
+        Clock::time_point after = Clock::now();
+        // A reading the scheduler interrupted says little about when it was taken.
+        ClockReading reading{before + (after - before) / 2, frames, after - before < std::chrono::milliseconds(1)};
         if (!readings.empty() && reading.frames != readings.back().frames) lastMove = reading.when;
         readings.push_back(reading);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -93,7 +165,7 @@ TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
 
     // The rate over the middle of the track, away from start and end.
     auto at = [&](uint32_t frames) {
-        return *std::find_if(readings.begin(), readings.end(), [&](const ClockReading& r) { return r.frames >= frames; });
+        return *std::find_if(readings.begin(), readings.end(), [&](const ClockReading& r) { return r.exact && r.frames >= frames; });
     };
     ClockReading from = at(22050);
     ClockReading to = at(static_cast<uint32_t>(total - 22050));

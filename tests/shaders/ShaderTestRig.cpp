@@ -1,5 +1,7 @@
 #include "tests/shaders/ShaderTestRig.h"
 
+#include "tests/support/GlTestContext.h"
+
 #include "shaders/ShaderLibrary.h"
 
 namespace {
@@ -169,11 +171,31 @@ void DrawFullscreen(TestTarget& target, GLuint program) {
     glBindVertexArray(vertexArray);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
     glBindVertexArray(0);
-    glUseProgram(0);
     target.End();
 }
 
 Texel TexelAt(const std::vector<float>& picture, int width, int x, int y) {
     const float* p = &picture[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
+}
+
+void ShaderProgramTest::UseProgram(int index) {
+    ASSERT_TRUE(RequireGlContext());
+    std::string log;
+    program = LinkLibraryProgram(index, log);
+    ASSERT_NE(program, 0u) << log;
+    glUseProgram(program);
+}
+
+GLuint ShaderProgramTest::Input(int unit, GLuint texture) {
+    textures.push_back(texture);
+    BindTexture(unit, texture);
+    return texture;
+}
+
+void ShaderProgramTest::TearDown() {
+    for (int unit = 0; unit < 4; ++unit) BindTexture(unit, 0);
+    if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    if (program) glDeleteProgram(program);
+    glUseProgram(0);
 }

@@ -47,7 +47,7 @@ struct TestTarget {
 
 // Binds texture w to unit u.
 void BindTexture(int unit, GLuint texture);
-// Draws the fullscreen triangle into target with program, and reads nothing back.
+// Draws the fullscreen triangle into target with program, which stays current.
 void DrawFullscreen(TestTarget& target, GLuint program);
 
 // One RGBA texel of a read-back picture.
@@ -55,3 +55,20 @@ struct Texel {
     float r, g, b, a;
 };
 Texel TexelAt(const std::vector<float>& picture, int width, int x, int y);
+
+#include <gtest/gtest.h>
+
+// Fixture for tests of one library program: links it fresh (so every uniform
+// starts at its initializer), makes it current, and releases what the test
+// made through it.
+class ShaderProgramTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+    // Use as ASSERT_NO_FATAL_FAILURE(UseProgram(n)).
+    void UseProgram(int index);
+    // A texture owned by the fixture, bound to unit.
+    GLuint Input(int unit, GLuint texture);
+
+    GLuint program = 0;
+    std::vector<GLuint> textures;
+};

@@ -30,8 +30,14 @@ struct GrowArray {
     ~GrowArray() { releaseStorage(); }
 
     void push(const T& element) {
-        if (count + 1 >= capacity) reserve(2 * capacity);
-        items[count] = element;
+        if (count + 1 >= capacity) {
+            // The element may live in the storage about to be released.
+            T copy = element;
+            reserve(2 * capacity);
+            items[count] = copy;
+        } else {
+            items[count] = element;
+        }
         ++count;
     }
 

@@ -84,6 +84,17 @@ TEST(GrowArray, GrowsKeepingAFreeElement) {
     EXPECT_EQ(array.capacity, 1);
 }
 
+TEST(GrowArray, PushingOwnElementSurvivesGrowth) {
+    GrowArray<GrowArray<int32_t>> outer;
+    GrowArray<int32_t> inner;
+    inner.push(5);
+    outer.push(inner);
+    outer.push(outer[0]);  // grows from capacity 2 to 4 while copying
+    ASSERT_EQ(outer.count, 2);
+    ASSERT_EQ(outer[1].count, 1);
+    EXPECT_EQ(outer[1][0], 5);
+}
+
 TEST(GrowArray, CopiesNestedArraysDeeply) {
     GrowArray<GrowArray<int32_t>> outer;
     GrowArray<int32_t> inner;

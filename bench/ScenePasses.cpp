@@ -1,20 +1,33 @@
-// One frame of the distance-field scene at the player's 1440 x 1080: the time
-// of each pass, and how many field evaluations the GEOMETRY pass spends per
-// pixel with plain and with over-relaxed sphere tracing.
+// One frame of the distance-field scene at the player's 1440 x 1080, driven
+// by the built-in Project's own scene nodes through the engine's binding path
+// at a chosen moment of the show: the time of each pass, and how many field
+// evaluations the GEOMETRY pass spends per pixel with plain sphere tracing
+// (omega 1) and with the Project's over-relaxation factor.
 //
 // A pass's time is the wall time from submission to a finished draw (after a
 // warm-up draw that also compiles the program for the rasteriser); the timer
 // query's own figure is reported beside it as query_ms, since a software
 // rasteriser's timer queries need not cover the deferred rasterisation.
 // Each pass runs once: on llvmpipe one frame takes seconds.
+//
+// ZELVANE_BENCH_BEAT picks the moment (default: beat 40, the run down the
+// avenue at street level).
 #include "app/GlEntryTable.h"
+#include "audio/AudioClock.h"
+#include "graph/Evaluator.h"
+#include "graph/Graph.h"
+#include "graph/PassNodes.h"
+#include "graph/ProgramNode.h"
+#include "graph/ProjectLoader.h"
 #include "platform/Platform.h"
+#include "render/BindingTables.h"
+#include "render/ParameterBinding.h"
+#include "render/ShaderPrograms.h"
 #include "shaders/ShaderLibrary.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,19 +36,41 @@ namespace {
 
 constexpr int kWidth = 1440;
 constexpr int kHeight = 1080;
+constexpr int kSceneProgram = 10;
 constexpr int kSceneVertexStage = ShaderStageCount - 2;
 constexpr int kSceneFragmentStage = ShaderStageCount - 1;
 constexpr GLuint kCounterBinding = 7;  // the counter variant's storage block
-
-// The over-relaxation factor the show runs the GEOMETRY pass with. Override
-// with ZELVANE_SOR_OMEGA to measure another value.
-constexpr float kShowOmega = 1.6f;
+constexpr double kSamplesPerBeat = 25200.0;
 
 enum Pass { Boost = 1, Geometry = 2, Deferred = 5 };
 
-// Uniform locations of the scene program written here.
-constexpr int kCamPos = 1, kCamDir = 2, kCamUp = 3, kCamFov = 4;
-constexpr int kPassIndex = 1023, kSorOmega = 14, kPixelSize = 1000;
+// Uniform locations of the scene program written here over the node's values.
+constexpr int kPassIndex = 1023, kSorOmega = 14;
+
+double BenchBeat() {
+    const char* text = std::getenv("ZELVANE_BENCH_BEAT");
+    return text ? std::strtod(text, nullptr) : 40.0;
+}
+
+uint32_t BenchClock() { return static_cast<uint32_t>(BenchBeat() * kSamplesPerBeat); }
+
+// The value a program node feeds to a uniform location: its float inputs
+// walked against the program's parameter pairs, as the binding does.
+float NodeUniform(ProgramNode& node, int32_t location) {
+    const int32_t prog = node.program();
+    int32_t pair = ParamTableStart[prog];
+    int32_t component = 0;
+    for (int32_t k = node.firstParamInput(); k < node.inputCount; ++k) {
+        if (node.inputs[k].kind != Float) continue;
+        if (pair >= ParamTableStart[prog] + ParamTableCount[prog]) break;
+        if (ParamTable[pair].location == location) return WordToFloat(FetchInput(node, k));
+        if (++component == ParamTable[pair].components) {
+            ++pair;
+            component = 0;
+        }
+    }
+    return 0.0f;
+}
 
 GLuint CompileAndLink(const std::string& fragmentText) {
     const char* texts[2] = {ShaderStageTexts[kSceneVertexStage], fragmentText.c_str()};
@@ -101,23 +136,49 @@ struct SceneFrame {
     bool ready = false;
     GLuint program = 0;
     GLuint counterProgram = 0;
+    ProgramNode* geometry = nullptr;  // the Project's G-buffer draw
+    ProgramNode* lighting = nullptr;  // the Project's lighting pass
+    float projectOmega = 1.0f;
     GLuint gbuffer = 0;  // three colour textures and depth, like the show's
     std::vector<GLuint> gbufferTextures;
     GLuint lit = 0;  // four colour textures, like the lighting pass node's
     std::vector<GLuint> litTextures;
-    GLuint vertexArray = 0;
     GLuint query = 0;
     GLuint counter = 0;
 
     SceneFrame() {
         if (!platform::OpenHiddenGlSurface(64, 64)) return;
         LoadGlEntryPoints();
-        program = CompileAndLink(ShaderStageTexts[kSceneFragmentStage]);
+        SetClockSource(BenchClock);
+        CreateGraph();
+        LoadProject();
+        InstallBindingTables();
+        int cursor = 0;
+        for (int i = 0; i < ProgramCount; ++i) {
+            CompileProgram(i, cursor);
+            RecordActiveUniforms(i);
+        }
+        glUseProgram(0);
+        program = programIds[kSceneProgram];
         counterProgram = CompileAndLink(CounterVariant());
-        if (!program || !counterProgram) return;
+        for (int32_t i = 0; i < TheGraph->nodes.count; ++i) {
+            auto* node = dynamic_cast<ProgramNode*>(TheGraph->nodes[i]);
+            if (!node || node->program() != kSceneProgram) continue;
+            (dynamic_cast<PassNode*>(node) ? lighting : geometry) = node;
+        }
+        if (!program || !counterProgram || !geometry || !lighting) return;
+        // The camera and sun values the scene nodes read, at the chosen beat.
+        // Frame 0 counts every node as visited already, so this is frame 1.
+        FrameNumber = 1;
+        for (ProgramNode* node : {geometry, lighting}) {
+            for (int32_t k = 0; k < node->inputCount; ++k) {
+                if (node->inputs[k].kind == Float && node->inputs[k].source >= 0)
+                    EvaluateNode(node->inputs[k].source);
+            }
+        }
+        projectOmega = NodeUniform(*geometry, kSorOmega);
         gbuffer = MakeTarget(3, true, gbufferTextures);
         lit = MakeTarget(4, false, litTextures);
-        glGenVertexArrays(1, &vertexArray);
         glGenQueries(1, &query);
         glGenBuffers(1, &counter);
         glBindBuffer(GL_SHADER_STORAGE_BUFFER, counter);
@@ -126,59 +187,45 @@ struct SceneFrame {
         ready = true;
     }
 
-    // A street-level view down the straight road: houses on both sides, the
-    // central block and the glowing tubes ahead, sky above.
-    void SetUniforms(GLuint p, Pass pass, float omega) const {
-        glUseProgram(p);
-        glUniform3f(kCamPos, 120.0f, 6.0f, 2.0f);
-        const float dx = -1.0f, dy = -0.06f;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        glUniform3f(kCamDir, dx / length, dy / length, 0.0f);
-        glUniform3f(kCamUp, dy / length, -dx / length, 0.0f);
-        glUniform1f(kCamFov, 60.0f);
-        glUniform1f(kPassIndex, static_cast<float>(pass));
-        glUniform1f(kSorOmega, omega);
-        glUniform2f(kPixelSize, 1.0f / kWidth, 1.0f / kHeight);
-    }
-
-    // Draws one pass; returns the wall time from submission to completion
-    // and stores the timer query's time, both in seconds.
+    // Draws one pass with the node's own parameters (the BOOST pass borrows
+    // the G-buffer node's); returns the wall time from submission to
+    // completion and stores the timer query's time, both in seconds.
     double Draw(GLuint p, Pass pass, float omega, double* queryTime = nullptr) const {
-        const bool geometry = pass != Deferred;
-        glBindFramebuffer(GL_FRAMEBUFFER, geometry ? gbuffer : lit);
+        ProgramNode& node = pass == Deferred ? *lighting : *geometry;
+        glBindFramebuffer(GL_FRAMEBUFFER, pass == Deferred ? lit : gbuffer);
         glViewport(0, 0, kWidth, kHeight);
-        if (pass == Geometry) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_ALWAYS);
-        }
+        programIds[kSceneProgram] = p;
+        BindParameters(node, false);
+        SetStandardUniforms(kSceneProgram, kWidth, kHeight);
+        glUniform1f(kPassIndex, static_cast<float>(pass));
+        if (pass != Deferred) glUniform1f(kSorOmega, omega);
         if (pass == Deferred) {
+            // What the G-buffer's attachment nodes would hand on.
             for (int i = 0; i < 3; ++i) {
                 glActiveTexture(GL_TEXTURE1 + i);
                 glBindTexture(GL_TEXTURE_2D, gbufferTextures[i]);
             }
+            glActiveTexture(GL_TEXTURE0);
         }
-        SetUniforms(p, pass, omega);
-        glBindVertexArray(vertexArray);
+        if (pass == Geometry) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+        }
         // Nothing else may still be running when the clocks start.
         glFinish();
         const auto start = std::chrono::steady_clock::now();
         glBeginQuery(GL_TIME_ELAPSED, query);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
+        DrawFullscreenTriangle();
         glEndQuery(GL_TIME_ELAPSED);
         glFinish();
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
         GLuint64 nanoseconds = 0;
         glGetQueryObjectui64v(query, GL_QUERY_RESULT, &nanoseconds);
         if (queryTime) *queryTime = static_cast<double>(nanoseconds) * 1e-9;
-        glBindVertexArray(0);
-        glUseProgram(0);
-        for (int i = 0; i < 3; ++i) {
-            glActiveTexture(GL_TEXTURE1 + i);
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glDepthFunc(GL_LESS);
         glDisable(GL_DEPTH_TEST);
+        BindParameters(node, true);
+        glUseProgram(0);
+        programIds[kSceneProgram] = program;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return wall.count();
     }
@@ -206,45 +253,43 @@ const SceneFrame& Frame() {
     return frame;
 }
 
-float ShowOmega() {
-    const char* text = std::getenv("ZELVANE_SOR_OMEGA");
-    return text ? std::strtof(text, nullptr) : kShowOmega;
-}
-
 // GEOMETRY and DEFERRED are the passes the show draws every frame; BOOST is
 // measured for completeness. The DEFERRED pass lights what the last
 // GEOMETRY pass left in the G-buffer.
 void ScenePass(benchmark::State& state) {
     const SceneFrame& frame = Frame();
     if (!frame.ready) {
-        state.SkipWithError("no GL context or the scene program did not link");
+        state.SkipWithError("no GL context, the scene program did not link, or the Project has no scene nodes");
         return;
     }
     const Pass pass = static_cast<Pass>(state.range(0));
     // The first draw of a program also compiles it for the rasteriser; the
     // DEFERRED pass needs a G-buffer anyway.
-    frame.Draw(frame.program, Geometry, ShowOmega());
-    if (pass != Geometry) frame.Draw(frame.program, pass, ShowOmega());
+    frame.Draw(frame.program, Geometry, frame.projectOmega);
+    if (pass != Geometry) frame.Draw(frame.program, pass, frame.projectOmega);
     double queryTime = 0.0;
-    for (auto _ : state) state.SetIterationTime(frame.Draw(frame.program, pass, ShowOmega(), &queryTime));
+    for (auto _ : state) state.SetIterationTime(frame.Draw(frame.program, pass, frame.projectOmega, &queryTime));
     // What the timer query reports; a software rasteriser may disagree with
     // the wall time around a finished draw, which is the iteration time.
     state.counters["query_ms"] = queryTime * 1e3;
-    state.SetLabel(pass == Boost ? "BOOST" : pass == Geometry ? "GEOMETRY" : "DEFERRED");
+    state.SetLabel(std::string(pass == Boost ? "BOOST" : pass == Geometry ? "GEOMETRY" : "DEFERRED") + " at beat " +
+                   std::to_string(BenchBeat()));
     state.counters["megapixels_per_second"] = benchmark::Counter(
         kWidth * kHeight * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(ScenePass)->Arg(Boost)->Arg(Geometry)->Arg(Deferred)->UseManualTime()->Iterations(1)->Unit(
     benchmark::kMillisecond);
 
-// Argument 0 runs plain sphere tracing (omega 1), argument 1 the show's value.
+// Argument 0 runs plain sphere tracing (omega 1), argument 1 the Project's
+// value, argument 2 a strongly over-relaxed 1.6 for comparison.
 void GeometryFieldEvaluations(benchmark::State& state) {
     const SceneFrame& frame = Frame();
     if (!frame.ready) {
-        state.SkipWithError("no GL context or the scene program did not link");
+        state.SkipWithError("no GL context, the scene program did not link, or the Project has no scene nodes");
         return;
     }
-    const float omega = state.range(0) == 0 ? 1.0f : ShowOmega();
+    const float omegas[3] = {1.0f, frame.projectOmega, 1.6f};
+    const float omega = omegas[state.range(0)];
     double perPixel = 0.0;
     frame.Draw(frame.program, Geometry, omega);
     for (auto _ : state) {
@@ -254,6 +299,6 @@ void GeometryFieldEvaluations(benchmark::State& state) {
     state.SetLabel("omega " + std::to_string(omega));
     state.counters["evaluations_per_pixel"] = perPixel;
 }
-BENCHMARK(GeometryFieldEvaluations)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeometryFieldEvaluations)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

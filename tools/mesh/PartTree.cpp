@@ -28,8 +28,10 @@ std::string DescribePartTree(const Mesh& mesh) {
         current[part.depth] = next[part.depth]++;
 
         out += std::string(2 * part.depth, ' ') + "part ";
-        for (size_t level = 0; level < current.size(); ++level)
-            out += (level ? "." : "") + std::to_string(current[level]);
+        for (size_t level = 0; level < current.size(); ++level) {
+            if (level) out += '.';
+            out += std::to_string(current[level]);
+        }
         out += ": " + Count(part.positions.size(), "vertex", "vertices") + ", " +
                Count(part.indices.size() / 3, "triangle", "triangles");
         out += part.normals.empty() ? ", normals generated at load" : ", normals";

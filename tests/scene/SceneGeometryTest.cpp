@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace scenetest;
@@ -166,5 +167,61 @@ TEST_F(SceneGeometry, FontPlaneIsHitOnlyWhereItsTextureIsBrighterThanHalf) {
         } else {
             EXPECT_EQ(colour, (Rgba{0, 0, 0, 10000}));
         }
+    }
+}
+
+TEST_F(SceneGeometry, GlowingTubesLieAlongZAtBothSidesAndEmit) {
+    struct Case {
+        const char* name;
+        float x, z;
+        bool tube;
+    };
+    // Capsules of radius 0.5 and half-length 6 around (+-38, 22, z).
+    const Case cases[] = {
+        {"right tube, centre", 38.0f, 0.0f, true},
+        {"left tube, near its end", -38.0f, 6.2f, true},
+        {"beyond the tube's end", 38.0f, 7.0f, false},
+        {"beside the tube", 39.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program().Camera({c.x, 50, c.z}, {0, -1, 0}, {0, 0, -1}, 1);
+        target().Draw(program().id());
+        const Rgba colour = Centre(0);
+        const Rgba normalMetallic = Centre(1);
+        const Rgba emission = Centre(2);
+        if (c.tube) {
+            const float top = 22.0f + std::sqrt(0.25f - std::pow(std::max(0.0f, std::fabs(c.z) - 6.0f), 2.0f));
+            // Refinement stops where the field equals the pixel cone, about 0.08 here.
+            EXPECT_NEAR(colour[3], 50.0f - top, 0.1f);
+            EXPECT_EQ(colour[0], 0.0f);
+            EXPECT_EQ(normalMetallic[3], 1.0f);
+            EXPECT_EQ(emission, (Rgba{2000, 600, 20, 1}));
+        } else {
+            EXPECT_FLOAT_EQ(colour[3], 50.0f);  // the ground below
+        }
+    }
+}
+
+TEST_F(SceneGeometry, HousesAreShorterInTheThreeMiddleColumns) {
+    struct Case {
+        const char* name;
+        float x, z;
+        float distance;  // from 50 units up: 20 onto a roof, 50 onto the ground
+    };
+    // Mirrored cells 37 wide and 70 deep, with a cell edge at z = -70; a
+    // house reaches 15 units (middle columns) or 25 units (the others) in
+    // from that edge.
+    const Case cases[] = {
+        {"middle column, 10 units in", 0.0f, -60.0f, 20.0f},
+        {"middle column, 20 units in", 0.0f, -50.0f, 50.0f},
+        {"outer column, 20 units in", 74.0f, -50.0f, 20.0f},
+        {"mirrored outer column, 20 units in", -74.0f, -50.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program().Camera({c.x, 50, c.z}, {0, -1, 0}, {0, 0, -1}, 1);
+        target().Draw(program().id());
+        EXPECT_NEAR(Centre(0)[3], c.distance, 0.1f);
     }
 }

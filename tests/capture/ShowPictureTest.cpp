@@ -1,12 +1,66 @@
 // Frames of the show itself, as the tool writes them.
 #include "tests/capture/CaptureToolFixture.h"
 
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PictureStats {
+    int width = 0, height = 0;
+    double deviation = 0.0;  // of the luminance, in 8-bit steps
+    int distinctLevels = 0;
+};
+
+PictureStats MeasurePng(const fs::path& path) {
+    PictureStats stats;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.string().c_str(), &stats.width, &stats.height, &channels, 3);
+    if (!pixels) return stats;
+    size_t count = static_cast<size_t>(stats.width) * stats.height;
+    double sum = 0.0, squares = 0.0;
+    bool seen[256] = {};
+    for (size_t i = 0; i < count; ++i) {
+        int luminance = (pixels[i * 3] * 2 + pixels[i * 3 + 1] * 5 + pixels[i * 3 + 2]) / 8;
+        sum += luminance;
+        squares += static_cast<double>(luminance) * luminance;
+        seen[luminance] = true;
+    }
+    stbi_image_free(pixels);
+    double mean = sum / count;
+    stats.deviation = std::sqrt(std::max(0.0, squares / count - mean * mean));
+    stats.distinctLevels = static_cast<int>(std::count(std::begin(seen), std::end(seen), true));
+    return stats;
+}
+
+}  // namespace
+
+TEST_F(CaptureTool, ShowStartAndMidShowRenderPictures) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    for (const char* beat : {"0", "100"}) {
+        std::string name = std::string("beat") + beat + ".png";
+        ToolResult result =
+            Run(std::string("--beat ") + beat + " --warmup 0 --size 320x240 --out " + name + ShowRoot());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("GL error"), std::string::npos) << result.err;
+        PictureStats stats = MeasurePng(dir_ / name);
+        EXPECT_EQ(stats.width, 320);
+        EXPECT_EQ(stats.height, 240);
+        EXPECT_GT(stats.deviation, 2.0) << "beat " << beat;
+        EXPECT_GT(stats.distinctLevels, 16) << "beat " << beat;
+    }
+}
 
 TEST_F(CaptureTool, SameFrameTwiceGivesIdenticalFiles) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     for (const char* name : {"first.png", "second.png"}) {
-        ToolResult result = Run(std::string("--beat 40 --warmup 0.04 --fps 50 --size 200x150 --crop --out ") + name +
+        ToolResult result = Run(std::string("--beat 100 --warmup 0.04 --fps 50 --size 200x150 --crop --out ") + name +
                                 ShowRoot());
         ASSERT_EQ(result.exitCode, 0) << result.err;
     }

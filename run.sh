@@ -6,7 +6,7 @@ source tools/setup.sh
 zelvane_install_packages
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target zelvane
+cmake --build build -j "$(nproc)" --target zelvane show_data
 
 # The player reads data/ relative to where it runs.
 cd build

@@ -5,7 +5,7 @@
 ZELVANE_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri mesa-utils
-  libstb-dev libvorbis-dev vorbis-tools ffmpeg
+  libstb-dev libvorbis-dev vorbis-tools ffmpeg fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   glslang-tools clang libclang-rt-14-dev

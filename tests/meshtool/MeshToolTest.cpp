@@ -1,31 +1,16 @@
 // The tool run as a user runs it, and its output read by the player's loader.
 #include "render/Mesh.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string output;  // standard output and standard error together
-};
-
-ToolRun RunTool(const std::string& arguments) {
-    const std::string command = std::string(ZELVANE_MESH_TOOL) + " " + arguments + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, ""};
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+ToolRun RunTool(const std::string& arguments) { return RunCommand(std::string(ZELVANE_MESH_TOOL) + " " + arguments); }
 
 std::string Data(const char* name) { return std::string(ZELVANE_MESHTOOL_DATA) + "/" + name; }
 

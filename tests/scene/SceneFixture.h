@@ -25,7 +25,7 @@ namespace loc {
 constexpr int camPos = 1, camDir = 2, camUp = 3, camFov = 4;
 constexpr int clipCorner1 = 777, clipCorner2 = 778, passIndex = 1023;
 constexpr int debugMode = 24, airClarity = 19, fogColor = 27, cubemapMultiplier = 30, useSkydome = 34;
-constexpr int drawDistance = 11, groundplaneOnly = 42, doTemporalAA = 39;
+constexpr int drawDistance = 11, sorOmega = 14, groundplaneOnly = 42, orthoPerspective = 44, doTemporalAA = 39;
 constexpr int cloudStrength = 665, sunSouth = 660, sunTilt = 661, sunPeriod = 662, sunColor = 663;
 constexpr int sunStrength = 664, sunSizeDegrees = 667, nebulaEnable = 570;
 constexpr int lightColor = 202, floorColor = 205, pixelSize = 1000;

@@ -123,9 +123,13 @@ TEST_F(SceneGeometry, FieldHitWritesAUnitNormalFacingTheViewer) {
     // Refinement settles where the field equals the pixel's cone radius,
     // which a narrow view keeps small.
     program().Camera({0, 5, 40}, {0, 0, -1}, {0, 1, 0}, 2);
-    target().Draw(program().id());
+    // Over-relaxed steps must land on the same wall as plain ones.
+    for (float omega : {1.9f, 1.2f, 1.0f}) {
+        program().Set(loc::sorOmega, omega);
+        target().Draw(program().id());
+        EXPECT_NEAR(target().ReadPixel(0, 2, 1)[3], 10.0f, 0.1f) << omega;
+    }
     const Rgba colour = target().ReadPixel(0, 2, 1);
-    EXPECT_NEAR(colour[3], 10.0f, 0.1f);
     const Rgba normal = target().ReadPixel(3, 2, 1);
     EXPECT_NEAR(normal[2], 1.0f, 1e-3f);
     const Rgba shading = target().ReadPixel(1, 2, 1);
@@ -224,4 +228,17 @@ TEST_F(SceneGeometry, HousesAreShorterInTheThreeMiddleColumns) {
         target().Draw(program().id());
         EXPECT_NEAR(Centre(0)[3], c.distance, 0.1f);
     }
+}
+
+TEST_F(SceneGeometry, OrthographicRaysRunParallelToTheView) {
+    // Straight down onto the ground from 50 units: perspective rays reach it
+    // further out towards the edges, orthographic ones all at 50.
+    program().Camera({100, 50, 20}, {0, -1, 0}, {0, 0, -1}, 40);
+    program().Set(loc::orthoPerspective, 1.0f);
+    target().Draw(program().id());
+    for (const Rgba& pixel : target().Read(0)) EXPECT_FLOAT_EQ(pixel[3], 50.0f);
+    program().Set(loc::orthoPerspective, 0.0f);
+    target().Draw(program().id());
+    EXPECT_GT(target().ReadPixel(0, 0, 0)[3], 51.0f);
+    EXPECT_FLOAT_EQ(Centre(0)[3], 50.0f);
 }

@@ -1,36 +1,13 @@
 #include "render/BindingTables.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/shaders/ShaderTestRig.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <string>
 
 using namespace scenetest;
-
-namespace {
-
-// location -> component count of every float uniform the text declares.
-std::map<int, int> DeclaredFloatUniforms(const std::string& text) {
-    static const std::regex declaration(R"(layout \(location=(\d+)\) uniform (float|vec2|vec3|vec4) \w+)");
-    std::map<int, int> uniforms;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it) {
-        const std::string type = (*it)[2];
-        uniforms[std::stoi((*it)[1])] = type == "float" ? 1 : type[3] - '0';
-    }
-    return uniforms;
-}
-
-std::map<int, std::string> DeclaredSamplers(const std::string& text) {
-    static const std::regex declaration(R"(layout \(binding=(\d+)\) uniform sampler2D (\w+))");
-    std::map<int, std::string> samplers;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it)
-        samplers[std::stoi((*it)[1])] = (*it)[2];
-    return samplers;
-}
-
-}  // namespace
 
 // The engine feeds the node's floats to these locations purely by order; a
 // location the text lacks, or one with another width, silently drops values.

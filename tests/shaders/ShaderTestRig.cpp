@@ -4,6 +4,8 @@
 
 #include "shaders/ShaderLibrary.h"
 
+#include <regex>
+
 namespace {
 constexpr int stageCounts[ShaderProgramCount] = {3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 
@@ -198,4 +200,22 @@ void ShaderProgramTest::TearDown() {
     if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     if (program) glDeleteProgram(program);
     glUseProgram(0);
+}
+
+std::map<int, int> DeclaredFloatUniforms(const std::string& text) {
+    static const std::regex declaration(R"(layout \(location=(\d+)\) uniform (float|vec2|vec3|vec4) \w+)");
+    std::map<int, int> uniforms;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it) {
+        const std::string type = (*it)[2];
+        uniforms[std::stoi((*it)[1])] = type == "float" ? 1 : type[3] - '0';
+    }
+    return uniforms;
+}
+
+std::map<int, std::string> DeclaredSamplers(const std::string& text) {
+    static const std::regex declaration(R"(layout \(binding=(\d+)\) uniform sampler2D (\w+))");
+    std::map<int, std::string> samplers;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it)
+        samplers[std::stoi((*it)[1])] = (*it)[2];
+    return samplers;
 }

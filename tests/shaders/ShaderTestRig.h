@@ -2,6 +2,7 @@
 // Small raw-GL harness for driving one shader program on a tiny float target.
 #include "app/GlEntryTable.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct TestTarget {
 void BindTexture(int unit, GLuint texture);
 // Draws the fullscreen triangle into target with program, which stays current.
 void DrawFullscreen(TestTarget& target, GLuint program);
+
+// What a stage text declares: location -> component count of every float
+// uniform, and binding -> name of every 2D sampler.
+std::map<int, int> DeclaredFloatUniforms(const std::string& text);
+std::map<int, std::string> DeclaredSamplers(const std::string& text);
 
 // One RGBA texel of a read-back picture.
 struct Texel {

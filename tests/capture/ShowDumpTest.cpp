@@ -101,3 +101,16 @@ TEST_F(CaptureTool, DumpAtAKeyOfTheShowSourceGivesTheKeysCamera) {
     double length = std::hypot(key.values[3], key.values[4], key.values[5]);
     for (int k = 3; k < 6; ++k) EXPECT_NEAR(camera[k], key.values[k] / length, 1e-5) << k;
 }
+
+// Without --out only the value nodes are evaluated; they must come out as a
+// fully rendered frame leaves them, the previous frame's camera included.
+TEST_F(CaptureTool, DumpWithoutAPictureMatchesTheRenderedFrame) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    std::string arguments = "--dump --beat 100.25 --fps 40 --warmup 0.05 --size 64x48" + ShowRoot();
+    ToolResult valuesOnly = Run(arguments);
+    ToolResult rendered = Run(arguments + " --out frame.png");
+    ASSERT_EQ(valuesOnly.exitCode, 0) << valuesOnly.err;
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    EXPECT_NE(valuesOnly.out.find("\"DelayNode\""), std::string::npos) << valuesOnly.out;
+    EXPECT_EQ(valuesOnly.out, rendered.out);
+}

@@ -43,6 +43,8 @@ TEST(ShowValues, ListsOnlyPlainValueNodesWithTheirOutputsByKind) {
     TheGraph->nodes.push(nullptr);  // a node the factory could not make
     Node* round = AddNode(RoundNodeType, 1, Int);
     round->setOutputInt(0, -2);
+    Node* cards = AddNode(SwitchNodeType, 1, Texture);
+    cards->setOutputInt(0, 18);
     Node* camera = AddNode(CameraNodeType, 2, Float);
     camera->setOutputFloat(0, 0.25f);
     camera->setOutputFloat(1, std::nanf(""));
@@ -56,6 +58,7 @@ TEST(ShowValues, ListsOnlyPlainValueNodesWithTheirOutputsByKind) {
     EXPECT_EQ(json.find("\"index\": 0"), std::string::npos) << json;  // the render target is not a value
     EXPECT_NE(json.find("{\"index\": 1, \"type\": \"TimeNode\", \"outputs\": [1.5]}"), std::string::npos) << json;
     EXPECT_NE(json.find("{\"index\": 3, \"type\": \"RoundNode\", \"outputs\": [-2]}"), std::string::npos) << json;
-    EXPECT_NE(json.find("{\"index\": 4, \"type\": \"CameraNode\", \"outputs\": [0.25, \"nan\"]}"), std::string::npos)
+    EXPECT_NE(json.find("{\"index\": 4, \"type\": \"SwitchNode\", \"outputs\": [null]}"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"index\": 5, \"type\": \"CameraNode\", \"outputs\": [0.25, \"nan\"]}"), std::string::npos)
         << json;
 }

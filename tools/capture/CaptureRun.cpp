@@ -125,6 +125,10 @@ int RunCapture(CaptureOptions options) {
     bool glErrorReported = false;
     auto render = [&](uint32_t samples) {
         SetShowClock(samples);
+        if (!writesPictures) {
+            EvaluateShowValues();
+            return;
+        }
         uint32_t glError = RenderShowFrame();
         if (glError != 0 && !glErrorReported) {
             std::fprintf(stderr, "%sGL error 0x%x in the frame at beat %.4f\n", showProgress ? "\n" : "", glError,

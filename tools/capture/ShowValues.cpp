@@ -38,6 +38,14 @@ void PrintFloat(std::FILE* out, float value) {
 
 float ShowLengthBeats() { return ProjectLength; }
 
+void EvaluateShowValues() {
+    for (int32_t index = 0; TheGraph && index < TheGraph->nodes.count; ++index) {
+        Node* node = TheGraph->nodes[index];
+        if (node && PlainValueClass(node) && !EvaluatedThisFrame(*node)) EvaluateNode(index);
+    }
+    ++FrameNumber;
+}
+
 void PrintShowValues(std::FILE* out, uint32_t samples) {
     std::fprintf(out, "{\n  \"samples\": %u,\n  \"beat\": ", samples);
     PrintFloat(out, static_cast<float>(samples / SamplesPerBeat));
@@ -52,10 +60,15 @@ void PrintShowValues(std::FILE* out, uint32_t samples) {
         for (int32_t k = 0; k < node->outputCount; ++k) {
             if (k > 0) std::fputs(", ", out);
             const OutputSlot& slot = node->outputs[k];
+            // A switch may pass on GL objects (the picture cards); their names
+            // say nothing about the show and depend on what was drawn, so they
+            // are left out.
             if (slot.kind == Float)
                 PrintFloat(out, WordToFloat(slot.value));
-            else
+            else if (slot.kind == Int)
                 std::fprintf(out, "%d", WordToInt(slot.value));
+            else
+                std::fputs("null", out);
         }
         std::fputs("]}", out);
         first = false;

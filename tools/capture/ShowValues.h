@@ -6,6 +6,12 @@
 // The show's length in beats, known once the Project is loaded.
 float ShowLengthBeats();
 
+// A frame that evaluates only the plain-value nodes and what they read, in
+// the order a full frame would: the values come out as a full frame leaves
+// them, without the cost of drawing a picture nobody looks at.
+void EvaluateShowValues();
+
 // Prints, as one JSON object, the clock and the outputs of every node that
-// holds plain values (time, curve, camera, delay, round, switch, value nodes).
+// holds plain values (time, curve, camera, delay, round, switch, value nodes);
+// outputs that name GL objects print as null.
 void PrintShowValues(std::FILE* out, uint32_t samples);

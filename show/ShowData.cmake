@@ -27,4 +27,12 @@ add_custom_command(
   COMMENT "Generating the sculpture mesh"
   VERBATIM)
 
-add_custom_target(show_data DEPENDS ${ZELVANE_CARD_FILES} ${ZELVANE_DATA_DIR}/glimmora.hgm)
+add_custom_command(
+  OUTPUT ${ZELVANE_DATA_DIR}/music.ogg
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELVANE_DATA_DIR}
+  COMMAND zelvane-music ${CMAKE_CURRENT_SOURCE_DIR}/music.score ${ZELVANE_DATA_DIR}/music.ogg
+  DEPENDS zelvane-music ${CMAKE_CURRENT_SOURCE_DIR}/music.score
+  COMMENT "Rendering the show's music"
+  VERBATIM)
+
+add_custom_target(show_data DEPENDS ${ZELVANE_CARD_FILES} ${ZELVANE_DATA_DIR}/glimmora.hgm ${ZELVANE_DATA_DIR}/music.ogg)

@@ -13,9 +13,11 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
 
+    // The brightest channel in a rectangle given as the show displays it,
+    // y from the top of the screen: the file holds the bottom row first.
     unsigned char Max(int x0, int y0, int x1, int y1) const {
         unsigned char best = 0;
-        for (int y = y0; y < y1; ++y)
+        for (int y = height - y1; y < height - y0; ++y)
             for (int x = x0; x < x1; ++x)
                 for (int c = 0; c < 3; ++c) best = std::max(best, rgba[(static_cast<size_t>(y) * width + x) * 4 + c]);
         return best;

@@ -15,4 +15,6 @@ struct Canvas {
 };
 
 // Writes the canvas as an 8-bit RGB PNG, each channel = coverage * tint.
+// The player puts a picture's first row at the bottom of the screen, so the
+// file holds the canvas bottom row first: it reads upright in the show.
 bool WritePng(const Canvas& canvas, const float tint[3], const std::string& path);

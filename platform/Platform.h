@@ -14,8 +14,9 @@ struct DisplayMode {
     int32_t bitsPerPixel;
 };
 
-// The primary display's modes in the order the system lists them, at most maxModes.
-std::vector<DisplayMode> EnumerateDisplayModes(size_t maxModes);
+// Mode number `index` of the primary display, in the order the system lists
+// its modes; false past the last one. The caller decides when to stop.
+bool GetDisplayMode(uint32_t index, DisplayMode& mode);
 
 enum class DialogResult { Confirmed, Cancelled, Failed };
 

@@ -1,0 +1,19 @@
+#include "platform/linux/VideoSubsystem.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform::sdl {
+
+bool StartVideo() {
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return started;
+}
+
+void StopVideo() {
+    if (SDL_WasInit(0) == 0) return;
+    // The context must not stay current on a window SDL is about to destroy.
+    if (SDL_GL_GetCurrentContext() != nullptr) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    SDL_Quit();
+}
+
+}  // namespace platform::sdl

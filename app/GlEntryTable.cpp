@@ -38,12 +38,17 @@ const char* const GlEntryNames[GlEntryCount] = {
 
 void* GlEntryAddresses[GlEntryCount];
 
-void LoadGlEntryPoints() {
+const char* ResolveGlEntryPoints(GlEntryLookup lookup) {
     for (int i = 0; i < GlEntryCount; ++i) {
-        GlEntryAddresses[i] = platform::GetGlProcAddress(GlEntryNames[i]);
-        if (GlEntryAddresses[i] == nullptr) {
-            platform::ShowMessageBox("OpenGL function pointer unavailable.", GlEntryNames[i]);
-            platform::ExitProcess(0);
-        }
+        GlEntryAddresses[i] = lookup(GlEntryNames[i]);
+        if (GlEntryAddresses[i] == nullptr) return GlEntryNames[i];
     }
+    return nullptr;
+}
+
+void LoadGlEntryPoints() {
+    const char* missing = ResolveGlEntryPoints(platform::GetGlProcAddress);
+    if (missing == nullptr) return;
+    platform::ShowMessageBox(MissingGlEntryText, missing);
+    platform::ExitProcess(0);
 }

@@ -16,9 +16,18 @@ constexpr int GlEntryCount = 124;
 extern const char* const GlEntryNames[GlEntryCount];
 extern void* GlEntryAddresses[GlEntryCount];
 
+// Shown, with the missing name as the caption, when an entry cannot be resolved.
+constexpr const char* MissingGlEntryText = "OpenGL function pointer unavailable.";
+
 // Resolves the whole table; the first name the context lacks is shown in a
 // message box and ends the process with code 0.
 void LoadGlEntryPoints();
+
+// Fills the table in order through `lookup` and stops at the first name it
+// cannot resolve, which it returns (null: every entry resolved). Later
+// entries are neither looked up nor changed.
+using GlEntryLookup = void* (*)(const char* name);
+const char* ResolveGlEntryPoints(GlEntryLookup lookup);
 
 // The standard GL names, routed through the table.
 #define glDeleteVertexArrays (reinterpret_cast<PFNGLDELETEVERTEXARRAYSPROC>(GlEntryAddresses[3]))

@@ -19,8 +19,13 @@ sdl::GlContextFacts CurrentContextFacts() {
     const char* glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     facts.hasGlExtension = [glExtensions](const char* name) { return sdl::ListHasToken(glExtensions, name); };
     if (!glXQueryVersion(display, &facts.glxMajor, &facts.glxMinor)) facts.glxMajor = facts.glxMinor = 0;
-    const char* glxExtensions = glXQueryExtensionsString(display, DefaultScreen(display));
-    facts.hasGlxExtension = [glxExtensions](const char* name) { return sdl::ListHasToken(glxExtensions, name); };
+    // A display without a swap interval (a virtual one) still has the call in
+    // the GLX library; the player resolves it but never calls it.
+    const char* displayExtensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    const char* libraryExtensions = glXGetClientString(display, GLX_EXTENSIONS);
+    facts.hasGlxExtension = [displayExtensions, libraryExtensions](const char* name) {
+        return sdl::ListHasToken(displayExtensions, name) || sdl::ListHasToken(libraryExtensions, name);
+    };
     return facts;
 }
 

@@ -5,22 +5,13 @@
 
 #include <cstdio>
 
-namespace {
-// The player's loader ends the process with code 0 on a missing name, which a
-// test runner would count as a pass; here a missing name fails the test instead.
-bool ResolveEntryTable() {
-    for (int i = 0; i < GlEntryCount; ++i) {
-        GlEntryAddresses[i] = platform::GetGlProcAddress(GlEntryNames[i]);
-        if (GlEntryAddresses[i] == nullptr) {
-            std::fprintf(stderr, "GL entry point unavailable: %s\n", GlEntryNames[i]);
-            return false;
-        }
-    }
-    return true;
-}
-}  // namespace
-
 bool RequireGlContext() {
-    static const bool ready = platform::OpenHiddenGlSurface(64, 64) && ResolveEntryTable();
+    static const bool ready = [] {
+        if (!platform::OpenHiddenGlSurface(64, 64)) return false;
+        // A missing entry must fail the test, not wait on a message box.
+        const char* missing = ResolveGlEntryPoints(platform::GetGlProcAddress);
+        if (missing != nullptr) std::fprintf(stderr, "GL entry point unavailable: %s\n", missing);
+        return missing == nullptr;
+    }();
     return ready;
 }

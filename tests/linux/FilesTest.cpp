@@ -1,0 +1,48 @@
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class Files : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("zelvane-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string Write(const char* name, const std::string& bytes) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST_F(Files, ReadsTheWholeFile) {
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    std::vector<uint8_t> contents{1, 2, 3};
+    ASSERT_TRUE(platform::ReadWholeFile(Write("big.bin", bytes).c_str(), contents));
+    EXPECT_EQ(std::string(contents.begin(), contents.end()), bytes);
+}
+
+TEST_F(Files, AnEmptyFileReadsAsNoBytes) {
+    std::vector<uint8_t> contents{1, 2, 3};
+    ASSERT_TRUE(platform::ReadWholeFile(Write("empty.bin", "").c_str(), contents));
+    EXPECT_TRUE(contents.empty());
+}
+
+TEST_F(Files, MissingFilesAndFoldersCannotBeRead) {
+    std::vector<uint8_t> contents;
+    EXPECT_FALSE(platform::ReadWholeFile((folder / "absent.bin").c_str(), contents));
+    EXPECT_FALSE(platform::ReadWholeFile(folder.c_str(), contents));
+}

@@ -7,7 +7,7 @@ ZELVANE_PACKAGES=(
   libsdl2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri mesa-utils
   libstb-dev libvorbis-dev vorbis-tools ffmpeg fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev tesseract-ocr tesseract-ocr-eng
   glslang-tools clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 )

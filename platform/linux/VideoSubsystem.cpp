@@ -5,7 +5,11 @@
 namespace platform::sdl {
 
 bool StartVideo() {
-    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    static const bool started = [] {
+        // GL entry points are looked up through GLX, so the window must be an X11 one.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
     return started;
 }
 

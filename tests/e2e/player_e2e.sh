@@ -1,0 +1,272 @@
+#!/usr/bin/env bash
+# The Linux player end to end, driven as a person would: on a virtual display
+# of its own (1920 x 1080, no window manager) it reads the dialog, presses
+# keys and buttons, looks at screenshots and checks how the player ends.
+#
+# Usage: player_e2e.sh CASE PLAYER HOLD_LIBRARY CLOSE_TOOL ARTIFACT_DIR
+#   show           dialog texts and preselected mode, Return, the full-screen
+#                  window, the loading bar on screen, Escape ends with code 0
+#   dialog-escape  Escape in the dialog: code 0, no player window
+#   dialog-argh    a click on "Argh.": code 0, no player window
+#   dialog-close   the dialog's close box: code 0, no player window
+#   window-close   closing the player window ends it at once with code 0
+#   no-display     a dialog that cannot open: code 0 and one line of error
+#
+# Every wait is bounded; ZELVANE_E2E_WAIT_SCALE multiplies the bounds on a
+# slow machine. A failure says what was on screen and keeps a screenshot.
+set -uo pipefail
+
+case_name=$1
+player=$2
+hold_library=$3
+close_tool=$4
+artifacts=$5/$case_name
+wait_scale=${ZELVANE_E2E_WAIT_SCALE:-1}
+
+rm -rf "$artifacts"
+mkdir -p "$artifacts/run"
+# The player runs where there is no data/: the show is silent at beat 0.
+work=$artifacts/run
+
+xvfb_pid=
+player_pid=
+cleanup() {
+  [ -n "$player_pid" ] && kill -9 "$player_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+
+describe_screen() {
+  echo "--- player stderr:"
+  cat "$artifacts/player.err" 2>/dev/null
+  [ -n "${DISPLAY:-}" ] || return 0
+  echo "--- windows on screen:"
+  xwininfo -root -tree 2>/dev/null | grep -E '^ +0x' | grep -v '(has no name)'
+  local shot=$artifacts/failure.png
+  if import -window root "$shot" 2>/dev/null; then
+    echo "--- screenshot: $shot"
+    echo "--- text on screen:"
+    tesseract "$shot" - 2>/dev/null | grep -v '^\s*$'
+  fi
+}
+
+fail() {
+  echo "FAILED ($case_name): $*" >&2
+  describe_screen >&2
+  exit 1
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+  local limit=$(($1 * wait_scale)) what=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "waited ${limit}s for $what"
+    sleep 0.2
+  done
+}
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
+  xvfb_pid=$!
+  wait_until 60 "the virtual display to start" grep -q '^[0-9]' "$artifacts/display"
+  export DISPLAY=:$(head -n 1 "$artifacts/display")
+}
+
+# start_player [NAME=VALUE...]: starts the player with extra environment.
+start_player() {
+  (cd "$work" && exec env NO_AT_BRIDGE=1 "$@" "$player") >"$artifacts/player.out" 2>"$artifacts/player.err" &
+  player_pid=$!
+}
+
+player_running() {
+  local state
+  state=$(ps -o stat= -p "$player_pid" 2>/dev/null) && [[ $state != Z* ]]
+}
+
+player_ended() { ! player_running; }
+
+# expect_exit_code SECONDS: the player must end within the bound, with code 0.
+expect_exit_zero() {
+  wait_until "$1" "the player to exit" player_ended
+  local code=0
+  wait "$player_pid" || code=$?
+  player_pid=
+  [ "$code" -eq 0 ] || fail "the player exited with code $code instead of 0"
+}
+
+# Mapped top-level windows whose title is exactly $1. (xdotool cannot match
+# the UTF-8 titles SDL sets, and it ignores case.)
+windows_titled() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | awk -v title="\"$1\":" '$2 == title { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+}
+
+has_window_titled() { [ -n "$(windows_titled "$1")" ]; }
+
+dialog=
+dialog_text=
+read_dialog() {
+  dialog=$(windows_titled 'Choose!' | head -n 1)
+  [ -n "$dialog" ] || return 1
+  import -window "$dialog" "$artifacts/dialog.png" 2>/dev/null || return 1
+  convert "$artifacts/dialog.png" -colorspace Gray -resize 300% "$artifacts/dialog-large.png" || return 1
+  tesseract "$artifacts/dialog-large.png" "$artifacts/dialog" tsv >/dev/null 2>&1 || return 1
+  dialog_text=$(awk -F'\t' 'NR > 1 && $12 != "" { printf "%s ", $12 }' "$artifacts/dialog.tsv")
+  [[ $dialog_text == *"FullHD reccomended(!)"* ]]
+}
+
+# The dialog as a person sees it: its title, its advice, the FullHD mode
+# already chosen, and both buttons.
+expect_dialog() {
+  wait_until 90 "the dialog \"Choose!\" saying \"FullHD reccomended(!)\"" read_dialog
+  [[ $dialog_text == *"1920 x 1080"* ]] || fail "the dialog does not show 1920 x 1080 chosen; it reads: $dialog_text"
+  [[ $dialog_text == *"Go!"* ]] || fail "the dialog has no \"Go!\" button; it reads: $dialog_text"
+  [[ $dialog_text == *"Argh."* ]] || fail "the dialog has no \"Argh.\" button; it reads: $dialog_text"
+  xdotool windowfocus --sync "$dialog" || fail "the dialog cannot take the keyboard"
+}
+
+# Clicks the middle of the word the dialog shows as $1.
+click_dialog_word() {
+  local box
+  box=$(awk -F'\t' -v word="$1" 'NR > 1 && $12 == word { print $7, $8, $9, $10; exit }' "$artifacts/dialog.tsv")
+  [ -n "$box" ] || fail "no \"$1\" to click in the dialog; it reads: $dialog_text"
+  local left top width height
+  read -r left top width height <<<"$box"
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  # The words were read from the dialog enlarged three times.
+  xdotool mousemove --sync $((X + (left + width / 2) / 3)) $((Y + (top + height / 2) / 3)) click 1
+}
+
+# Cancelling the dialog must end the player before any window of its own.
+expect_cancelled() {
+  local deadline=$((SECONDS + 60 * wait_scale))
+  while player_running; do
+    has_window_titled Zelvane && fail "a player window appeared after the dialog was cancelled"
+    [ "$SECONDS" -ge "$deadline" ] && fail "waited $((60 * wait_scale))s for the player to exit after the dialog was cancelled"
+    sleep 0.1
+  done
+  expect_exit_zero 5
+  has_window_titled Zelvane && fail "a player window is on screen after the player ended"
+  return 0
+}
+
+player_window=
+find_player_window() {
+  player_window=$(windows_titled Zelvane | head -n 1)
+  [ -n "$player_window" ]
+}
+
+expect_full_screen_window() {
+  wait_until 120 "a window titled \"Zelvane\"" find_player_window
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$player_window")"
+  [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1920,1080" ] ||
+    fail "the player window is ${WIDTH}x${HEIGHT} at $X,$Y instead of covering the 1920x1080 screen"
+}
+
+# brightness LEFT TOP WIDTH HEIGHT: "darkest brightest" of that part of the
+# screenshot, each from 0 (black) to 1 (white).
+brightness() {
+  convert "$shot" -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:minima] %[fx:maxima]' info:
+}
+
+expect_area() {  # expect_area white|black|line WHAT LEFT TOP WIDTH HEIGHT
+  local kind=$1 what=$2 darkest brightest
+  shift 2
+  read -r darkest brightest <<<"$(brightness "$@")"
+  case $kind in
+    white) awk -v v="$darkest" 'BEGIN { exit !(v >= 0.9) }' || fail "$what is not white (darkest $darkest at $*); screenshot $shot" ;;
+    black) awk -v v="$brightest" 'BEGIN { exit !(v <= 0.1) }' || fail "$what is not black (brightest $brightest at $*); screenshot $shot" ;;
+    line) awk -v v="$brightest" 'BEGIN { exit !(v >= 0.9) }' || fail "$what is missing (brightest $brightest at $*); screenshot $shot" ;;
+  esac
+}
+
+# The loading bar after six of the eleven programs. On this screen one unit
+# across is 960 pixels and one unit up is 540: the outline runs from x -0.705
+# to 0.705 (columns 283 to 1637) and y 0 to 0.1 (rows 540 up to 486); the
+# filled part from x -0.641 to 0 (columns 345 to 960).
+expect_loading_bar_half_full() {
+  shot=$artifacts/loading-bar.png
+  import -window root "$shot" || fail "no screenshot of the loading bar"
+  expect_area line "the outline's left edge" 279 505 10 16
+  expect_area line "the outline's right edge" 1632 505 10 16
+  expect_area line "the outline's top edge" 1300 482 1 8
+  expect_area line "the outline's bottom edge" 1300 536 1 8
+  expect_area white "the filled part" 360 494 580 40
+  expect_area black "the part still to fill" 980 494 640 40
+  expect_area black "the screen above the bar" 0 0 1920 470
+  expect_area black "the screen below the bar" 0 556 1920 524
+  expect_area black "the screen left of the bar" 0 480 270 70
+  expect_area black "the screen right of the bar" 1650 480 270 70
+}
+
+hold_dir=$artifacts/hold
+held() { [ -e "$hold_dir/held" ]; }
+
+case $case_name in
+  show)
+    start_display
+    mkdir -p "$hold_dir"
+    # Swap 1 is the black frame; swaps 2 to 12 show the bar after programs 0 to 10.
+    start_player LD_PRELOAD="$hold_library" ZELVANE_E2E_HOLD_SWAP=7 ZELVANE_E2E_HOLD_DIR="$hold_dir"
+    expect_dialog
+    xdotool key Return
+    expect_full_screen_window
+    wait_until 600 "the loading bar after the sixth program" held
+    expect_loading_bar_half_full
+    touch "$hold_dir/release"
+    xdotool windowfocus --sync "$player_window" || fail "the player window cannot take the keyboard"
+    xdotool key Escape
+    expect_exit_zero 600
+    ;;
+  dialog-escape)
+    start_display
+    start_player
+    expect_dialog
+    xdotool key Escape
+    expect_cancelled
+    ;;
+  dialog-argh)
+    start_display
+    start_player
+    expect_dialog
+    click_dialog_word Argh.
+    expect_cancelled
+    ;;
+  dialog-close)
+    start_display
+    start_player
+    expect_dialog
+    "$close_tool" "$dialog" || fail "could not ask the dialog to close"
+    expect_cancelled
+    ;;
+  window-close)
+    start_display
+    start_player
+    expect_dialog
+    xdotool key Return
+    expect_full_screen_window
+    "$close_tool" "$player_window" || fail "could not ask the player window to close"
+    # Loading goes on until the frame loop reads the request, then the
+    # process ends without waiting for anything.
+    expect_exit_zero 600
+    ;;
+  no-display)
+    unset DISPLAY WAYLAND_DISPLAY
+    start_player
+    expect_exit_zero 60
+    lines=$(grep -c '' "$artifacts/player.err")
+    [ "$lines" -eq 1 ] || fail "expected one line on standard error, got $lines"
+    grep -q 'dialog' "$artifacts/player.err" || fail "the error line does not mention the dialog"
+    ;;
+  *)
+    echo "unknown case: $case_name" >&2
+    exit 2
+    ;;
+esac
+echo "passed: $case_name"

@@ -10,6 +10,9 @@
 #   dialog-argh    a click on "Argh.": code 0, no player window
 #   dialog-close   the dialog's close box: code 0, no player window
 #   window-close   closing the player window ends it at once with code 0
+#   escape-while-loading  Escape during loading ends the show once it starts
+#   missing-entry  a context too old for the player: the message box naming
+#                  the missing GL function, then code 0
 #   no-display     a dialog that cannot open: code 0 and one line of error
 #
 # Every wait is bounded; ZELVANE_E2E_WAIT_SCALE multiplies the bounds on a
@@ -205,6 +208,16 @@ expect_loading_bar_half_full() {
   expect_area black "the screen right of the bar" 1650 480 270 70
 }
 
+message_box=
+message_title=
+find_message_box() {
+  local line
+  line=$(xwininfo -root -children 2>/dev/null | grep -E '^ +0x[0-9a-f]+ "w?gl[A-Za-z0-9]+":' | head -n 1)
+  [ -n "$line" ] || return 1
+  message_box=$(awk '{ print $1 }' <<<"$line")
+  message_title=$(sed -E 's/^ +0x[0-9a-f]+ "([^"]+)".*/\1/' <<<"$line")
+}
+
 hold_dir=$artifacts/hold
 held() { [ -e "$hold_dir/held" ]; }
 
@@ -221,8 +234,40 @@ case $case_name in
     expect_loading_bar_half_full
     touch "$hold_dir/release"
     xdotool windowfocus --sync "$player_window" || fail "the player window cannot take the keyboard"
+    xdotool key space a Return F4 q
+    sleep 3
+    player_running || fail "the player ended on a key other than Escape"
     xdotool key Escape
     expect_exit_zero 600
+    ;;
+  escape-while-loading)
+    start_display
+    mkdir -p "$hold_dir"
+    start_player LD_PRELOAD="$hold_library" ZELVANE_E2E_HOLD_SWAP=4 ZELVANE_E2E_HOLD_DIR="$hold_dir"
+    expect_dialog
+    xdotool key Return
+    expect_full_screen_window
+    wait_until 600 "the loading bar after the third program" held
+    xdotool windowfocus --sync "$player_window" || fail "the player window cannot take the keyboard"
+    xdotool key Escape
+    touch "$hold_dir/release"
+    expect_exit_zero 600
+    ;;
+  missing-entry)
+    start_display
+    # Mesa then reports OpenGL 3.0, which lacks names the player resolves.
+    start_player MESA_GL_VERSION_OVERRIDE=3.0
+    expect_dialog
+    xdotool key Return
+    wait_until 120 "a message box titled with a GL function name" find_message_box
+    import -window "$message_box" "$artifacts/message-box.png" 2>/dev/null
+    message=$(convert "$artifacts/message-box.png" -colorspace Gray -resize 300% png:- | tesseract - - 2>/dev/null)
+    # The box's small bitmap font makes its full stop look like a comma to the OCR.
+    [[ $message =~ "OpenGL function pointer unavailable"[.,] ]] ||
+      fail "the message box titled $message_title does not say \"OpenGL function pointer unavailable.\"; it reads: $message"
+    xdotool windowfocus --sync "$message_box" || fail "the message box cannot take the keyboard"
+    xdotool key Return
+    expect_exit_zero 60
     ;;
   dialog-escape)
     start_display

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The Windows player end to end under Wine, driven as a person would: the mode
+# dialog appears, Return starts the show in a window titled "Zelvane", Escape
+# ends it with exit code 0. Runs on a virtual display of its own so no other
+# test's keys reach it. Every wait is bounded; a failure says what was on
+# screen and where its screenshot is.
+#   wine_end_to_end.sh PLAYER_EXE WORK_DIR
+set -uo pipefail
+
+player=$1
+work=$2
+if [ ! -f "$player" ]; then
+  echo "SKIP: no Windows build at $player (test.sh builds it)"
+  exit 77
+fi
+player=$(realpath "$player")
+work=$(realpath "$work")
+
+export WINEPREFIX="$work/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installers (they would ask on screen), no desktop menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+shots="$work/win32-end-to-end"
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+xvfb_pid=""
+player_pid=""
+cleanup() {
+  [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+# A display of our own; Xvfb picks a free number and writes it to fd 3.
+display_file="$shots/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+if [ ! -s "$display_file" ]; then
+  echo "FAIL: Xvfb did not start"
+  exit 1
+fi
+export DISPLAY=":$(cat "$display_file")"
+
+# A fresh prefix takes a while to set up; do it once, bounded.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  if ! timeout 300 wineboot -i >/dev/null 2>&1; then
+    echo "FAIL: wineboot could not set up $WINEPREFIX within 300 s"
+    exit 1
+  fi
+  timeout 60 wineserver -w
+fi
+
+player_running() { [ -n "$player_pid" ] && kill -0 "$player_pid" 2>/dev/null; }
+
+on_screen() {
+  local shot="$shots/$1.png"
+  import -window root "$shot" 2>/dev/null || shot="(no screenshot)"
+  echo "On screen: windows named [$(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null |
+    sort -u | tr '\n' ',' | sed 's/,$//')]; screenshot $shot"
+}
+
+fail() {
+  echo "FAIL: $1"
+  on_screen "$2"
+  if ! player_running; then
+    wait "$player_pid"
+    echo "The player had ended with code $?; its output:"
+    cat "$shots/player.log"
+  fi
+  exit 1
+}
+
+# Waits up to $1 seconds for a visible window whose name matches $2; prints its id.
+wait_for_window() {
+  local deadline=$((SECONDS + $1)) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    player_running || return 1
+    sleep 0.5
+  done
+  return 1
+}
+
+start_player() {
+  # The show reads data/ relative to where it runs.
+  (cd "$work" && exec wine "$player") >"$shots/player.log" 2>&1 &
+  player_pid=$!
+  dialog=$(wait_for_window 120 '^Choose!$') ||
+    fail "the mode dialog \"Choose!\" did not appear (waited up to 120 s)" no-dialog
+}
+
+# Presses $1 in window $2 until the player ends, for at most $3 seconds; then
+# checks the exit code. A window named like $4, if given, must never show.
+press_until_exit() {
+  local deadline=$((SECONDS + $3)) code
+  while player_running && [ $SECONDS -lt $deadline ]; do
+    xdotool windowfocus "$2" 2>/dev/null
+    xdotool key "$1"
+    for _ in $(seq 20); do
+      if [ -n "${4:-}" ] && xdotool search --onlyvisible --name "$4" >/dev/null 2>&1; then
+        fail "a window matching $4 appeared after $1" unexpected-window
+      fi
+      player_running || break
+      sleep 0.5
+    done
+  done
+  player_running && fail "the player was still running $3 s after $1" still-running
+  wait "$player_pid"
+  code=$?
+  player_pid=""
+  if [ "$code" -ne 0 ]; then
+    echo "FAIL: the player exited with code $code after $1; its output:"
+    cat "$shots/player.log"
+    exit 1
+  fi
+}
+
+# Escape in the dialog cancels: exit code 0 and no player window.
+start_player
+on_screen dialog >/dev/null
+press_until_exit Escape "$dialog" 30 '^Zelvane$'
+
+# Return presses the default button "Go!" with the preselected 1920 x 1080 line.
+start_player
+window=""
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+  xdotool key Return
+  window=$(wait_for_window 20 '^Zelvane$') && break
+  player_running || break
+done
+[ -n "$window" ] || fail "no window \"Zelvane\" after Return in the dialog" no-player-window
+
+read -r width height < <(xdotool getwindowgeometry --shell "$window" |
+  awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}')
+[ "$width" = 1920 ] && [ "$height" = 1080 ] ||
+  fail "the window \"Zelvane\" is ${width}x${height}, not the full 1920x1080 screen" small-window
+on_screen player >/dev/null
+
+# Escape pressed while loading is queued; the show ends when its loop starts.
+press_until_exit Escape "$window" 240
+echo "PASS: Escape in the dialog ends with code 0; dialog, Return, window \"Zelvane\" at 1920x1080, Escape, exit code 0"

@@ -26,9 +26,9 @@ rm -f "$shots"/*.png
 
 xvfb_pid=""
 player_pid=""
+# Other tests share the prefix: end only what this test started.
 cleanup() {
   [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
@@ -44,7 +44,7 @@ if [ ! -s "$display_file" ]; then
 fi
 export DISPLAY=":$(cat "$display_file")"
 
-# A fresh prefix takes a while to set up; do it once, bounded.
+# A fresh prefix takes a while to set up (test.sh does it before the tests).
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   if ! timeout 300 wineboot -i >/dev/null 2>&1; then
     echo "FAIL: wineboot could not set up $WINEPREFIX within 300 s"

@@ -101,12 +101,6 @@ bool GetDisplayMode(uint32_t index, DisplayMode& mode) {
     return true;
 }
 
-std::vector<DisplayMode> EnumerateDisplayModes(size_t maxModes) {
-    std::vector<DisplayMode> modes;
-    DisplayMode mode;
-    for (uint32_t i = 0; modes.size() < maxModes && GetDisplayMode(i, mode); ++i) modes.push_back(mode);
-    return modes;
-}
 
 DialogResult RunModeDialog(const std::vector<std::string>& lines, int& selected) {
     DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 4, 0, 0, 100, 50,

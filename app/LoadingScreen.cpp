@@ -4,15 +4,7 @@
 #include "platform/Platform.h"
 #include "render/ShaderPrograms.h"
 
-void PrepareShaderPrograms() {
-    InstallBindingTables();
-    int stageCursor = 0;
-    for (int i = 0; i < ProgramCount; ++i) {
-        CompileProgram(i, stageCursor);
-        RecordActiveUniforms(i);
-        DrawProgressBar(i);
-    }
-}
+void PrepareShaderPrograms() { CompileAllPrograms(DrawProgressBar); }
 
 // Fixed-function drawing on the default matrices and the default white, with
 // no clear: each step paints over the last. The outline spans x from -0.705

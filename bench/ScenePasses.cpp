@@ -152,12 +152,7 @@ struct SceneFrame {
         SetClockSource(BenchClock);
         CreateGraph();
         LoadProject();
-        InstallBindingTables();
-        int cursor = 0;
-        for (int i = 0; i < ProgramCount; ++i) {
-            CompileProgram(i, cursor);
-            RecordActiveUniforms(i);
-        }
+        CompileAllPrograms();
         glUseProgram(0);
         program = programIds[kSceneProgram];
         counterProgram = CompileAndLink(CounterVariant());

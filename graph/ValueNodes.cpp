@@ -5,23 +5,9 @@
 
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
+#include "render/VectorMath.h"
 
 namespace {
-
-struct Vec3 {
-    float x, y, z;
-};
-
-Vec3 Scale(Vec3 v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-Vec3 Subtract(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// A zero vector has no direction; (1, 0, 0) stands in for it.
-Vec3 Normalize(Vec3 v) {
-    float length = std::sqrt(Dot(v, v));
-    if (length == 0.0f) return {1.0f, 0.0f, 0.0f};
-    return Scale(v, 1.0f / length);
-}
 
 Vec3 InputVec3(Node& node, int32_t first) {
     return {node.inputFloat(first), node.inputFloat(first + 1), node.inputFloat(first + 2)};
@@ -91,7 +77,7 @@ void CameraNode::evaluate() {
     Vec3 position = InputVec3(*this, 0);
     Vec3 direction = Normalize(InputVec3(*this, 3));
     Vec3 up = InputVec3(*this, 6);
-    up = Normalize(Subtract(up, Scale(direction, Dot(direction, up))));
+    up = Normalize(up - direction * Dot(direction, up));
     SetOutputVec3(*this, 0, position);
     SetOutputVec3(*this, 3, direction);
     SetOutputVec3(*this, 6, up);

@@ -129,3 +129,13 @@ bool HasActiveUniform(int programIndex, int32_t location) {
         if ((*list)[i] == location) return true;
     return false;
 }
+
+void CompileAllPrograms(void (*afterEach)(int programIndex)) {
+    InstallBindingTables();
+    int stageCursor = 0;
+    for (int i = 0; i < ProgramCount; ++i) {
+        CompileProgram(i, stageCursor);
+        RecordActiveUniforms(i);
+        if (afterEach) afterEach(i);
+    }
+}

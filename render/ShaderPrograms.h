@@ -29,6 +29,9 @@ void InstallBindingTables();
 void CompileProgram(int programIndex, int& stageCursor);
 // Records the program's active uniform locations (above 0) in the Graph.
 void RecordActiveUniforms(int programIndex);
+// Installs the tables, then compiles and records programs 0 to 10 in order,
+// calling afterEach (when given) with each index as it is ready.
+void CompileAllPrograms(void (*afterEach)(int programIndex) = nullptr);
 // Whether the linked program reports the location as active.
 bool HasActiveUniform(int programIndex, int32_t location);
 

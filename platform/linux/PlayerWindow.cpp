@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 namespace platform {
 namespace {
 
@@ -74,11 +76,11 @@ void ShowPlayerWindow() {
 void SwapWindowBuffers() { SDL_GL_SwapWindow(window); }
 
 bool OpenHiddenGlSurface(int32_t width, int32_t height) {
-    if (!sdl::StartVideo()) return false;
-    window = CreateGlWindow(width, height, SDL_WINDOW_HIDDEN);
-    if (window == nullptr) return false;
-    context = SDL_GL_CreateContext(window);
-    return context != nullptr && SDL_GL_MakeCurrent(window, context) == 0;
+    bool opened = sdl::StartVideo() && (window = CreateGlWindow(width, height, SDL_WINDOW_HIDDEN)) != nullptr &&
+                  (context = SDL_GL_CreateContext(window)) != nullptr && SDL_GL_MakeCurrent(window, context) == 0;
+    // Tools and tests have no other way to say why there is no picture.
+    if (!opened) std::fprintf(stderr, "no off-screen GL surface: %s\n", SDL_GetError());
+    return opened;
 }
 
 }  // namespace platform

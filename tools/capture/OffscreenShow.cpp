@@ -59,12 +59,7 @@ bool StartOffscreenShow(int32_t width, int32_t height, std::string& error) {
     SetClockSource(&ReadShowClock);
     CreateGraph();
     LoadProject();
-    InstallBindingTables();
-    int stageCursor = 0;
-    for (int i = 0; i < ProgramCount; ++i) {
-        CompileProgram(i, stageCursor);
-        RecordActiveUniforms(i);
-    }
+    CompileAllPrograms();
     return true;
 }
 

@@ -92,7 +92,7 @@ TEST(PartTree, ListsEveryPartUnderItsParentWithItsCounts) {
     EXPECT_EQ(DescribePartTree(mesh),
               "2 top-level parts, 4 parts in all\n"
               "part 0: 3 vertices, 1 triangle, normals generated at load, uvs, 2 children\n"
-              "  part 0.0: 3 vertices, 1 triangle, normals, matrix\n"
-              "  part 0.1: 3 vertices, 1 triangle, normals, matrix\n"
+              "  part 0/0: 3 vertices, 1 triangle, normals, matrix\n"
+              "  part 0/1: 3 vertices, 1 triangle, normals, matrix\n"
               "part 1: 0 vertices, 0 triangles, normals generated at load\n");
 }

@@ -29,7 +29,7 @@ std::string DescribePartTree(const Mesh& mesh) {
 
         out += std::string(2 * part.depth, ' ') + "part ";
         for (size_t level = 0; level < current.size(); ++level) {
-            if (level) out += '.';
+            if (level) out += '/';
             out += std::to_string(current[level]);
         }
         out += ": " + Count(part.positions.size(), "vertex", "vertices") + ", " +

@@ -51,9 +51,9 @@ vec4 cubicI(float v) {
     return vec4(x, y, z, w) * (1.0 / 6.0);
 }
 
-// Bicubic B-spline filtering from four bilinear fetches.
-vec4 textureBicubic(sampler2D tex, vec2 uv, float lod) {
-    vec2 size = vec2(textureSize(tex, int(lod)));
+// Bicubic B-spline filtering from four bilinear fetches: where to fetch
+// (x0, x1, y0, y1) and how to blend the four results.
+void bicubicTaps(vec2 size, vec2 uv, out vec4 o, out vec2 blend) {
     vec2 texel = clamp(uv, 0.0, 1.0) * size - 0.5;
     vec2 f = fract(texel);
     vec2 b = texel - f;
@@ -61,33 +61,30 @@ vec4 textureBicubic(sampler2D tex, vec2 uv, float lod) {
     vec4 wy = cubicI(f.y);
     vec4 c = vec4(b.x - 0.5, b.x + 1.5, b.y - 0.5, b.y + 1.5);
     vec4 s = vec4(wx.x + wx.y, wx.z + wx.w, wy.x + wy.y, wy.z + wy.w);
-    vec4 o = (c + vec4(wx.y, wx.w, wy.y, wy.w) / s) / size.xxyy;
+    o = (c + vec4(wx.y, wx.w, wy.y, wy.w) / s) / size.xxyy;
+    blend = vec2(s.x / (s.x + s.y), s.z / (s.z + s.w));
+}
+
+vec4 textureBicubic(sampler2D tex, vec2 uv, float lod) {
+    vec4 o;
+    vec2 blend;
+    bicubicTaps(vec2(textureSize(tex, int(lod))), uv, o, blend);
     vec4 f1 = textureLod(tex, clamp(o.xz, 0.0, 1.0), lod);
     vec4 f2 = textureLod(tex, clamp(o.yz, 0.0, 1.0), lod);
     vec4 f3 = textureLod(tex, clamp(o.xw, 0.0, 1.0), lod);
     vec4 f4 = textureLod(tex, clamp(o.yw, 0.0, 1.0), lod);
-    float sx = s.x / (s.x + s.y);
-    float sy = s.z / (s.z + s.w);
-    return mix(mix(f4, f3, sx), mix(f2, f1, sx), sy);
+    return mix(mix(f4, f3, blend.x), mix(f2, f1, blend.x), blend.y);
 }
 
 vec4 textureBicubic(sampler2D tex, vec2 uv) {
-    vec2 size = vec2(textureSize(tex, 0));
-    vec2 texel = clamp(uv, 0.0, 1.0) * size - 0.5;
-    vec2 f = fract(texel);
-    vec2 b = texel - f;
-    vec4 wx = cubicI(f.x);
-    vec4 wy = cubicI(f.y);
-    vec4 c = vec4(b.x - 0.5, b.x + 1.5, b.y - 0.5, b.y + 1.5);
-    vec4 s = vec4(wx.x + wx.y, wx.z + wx.w, wy.x + wy.y, wy.z + wy.w);
-    vec4 o = (c + vec4(wx.y, wx.w, wy.y, wy.w) / s) / size.xxyy;
+    vec4 o;
+    vec2 blend;
+    bicubicTaps(vec2(textureSize(tex, 0)), uv, o, blend);
     vec4 f1 = texture(tex, clamp(o.xz, 0.0, 1.0));
     vec4 f2 = texture(tex, clamp(o.yz, 0.0, 1.0));
     vec4 f3 = texture(tex, clamp(o.xw, 0.0, 1.0));
     vec4 f4 = texture(tex, clamp(o.yw, 0.0, 1.0));
-    float sx = s.x / (s.x + s.y);
-    float sy = s.z / (s.z + s.w);
-    return mix(mix(f4, f3, sx), mix(f2, f1, sx), sy);
+    return mix(mix(f4, f3, blend.x), mix(f2, f1, blend.x), blend.y);
 }
 
 bool isDegenerate(float x) { return isinf(x) || isnan(x); }

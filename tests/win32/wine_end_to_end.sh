@@ -86,8 +86,10 @@ wait_for_window() {
 }
 
 start_player() {
-  # The show reads data/ relative to where it runs.
-  (cd "$work" && exec wine "$player") >"$shots/player.log" 2>&1 &
+  # The show reads data/ relative to where it runs: a folder of its own keeps
+  # the outcome the same whether or not the show's data was generated.
+  mkdir -p "$shots/run"
+  (cd "$shots/run" && exec wine "$player") >"$shots/player.log" 2>&1 &
   player_pid=$!
   dialog=$(wait_for_window 120 '^Choose!$') ||
     fail "the mode dialog \"Choose!\" did not appear (waited up to 120 s)" no-dialog

@@ -1,19 +1,25 @@
 // zelvane-cards FONT_DIR OUTPUT_DIR
 // Draws the show's seven picture cards into OUTPUT_DIR.
 #include "tools/cards/ShowCards.h"
+#include "tools/common/CommandLine.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "zelvane-cards: usage: zelvane-cards FONT_DIR OUTPUT_DIR\n");
-        return 1;
-    }
+    const cli::Tool tool{"zelvane-cards", "zelvane-cards FONT_DIR OUTPUT_DIR",
+                         "Draws the show's seven picture cards as PNG files into OUTPUT_DIR, with the DejaVu\n"
+                         "fonts found in FONT_DIR (/usr/share/fonts/truetype/dejavu on Debian).",
+                         {}, 2, 2};
+    cli::Arguments args;
+    if (int exit = cli::Parse(tool, argc, argv, args); exit != cli::Proceed) return exit;
+    const std::string& fontDir = args.positionals[0];
+    const std::string& outDir = args.positionals[1];
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(fontDir, ignored)) return cli::Fail(tool, fontDir + ": no such folder");
+    if (!std::filesystem::is_directory(outDir, ignored)) return cli::Fail(tool, outDir + ": no such folder");
+
     std::string error;
-    if (!DrawShowCards(argv[1], argv[2], error)) {
-        std::fprintf(stderr, "zelvane-cards: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    if (!DrawShowCards(fontDir, outDir, error)) return cli::Fail(tool, error);
+    return cli::ExitSuccess;
 }

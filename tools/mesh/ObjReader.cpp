@@ -1,6 +1,7 @@
 #include "tools/mesh/ObjReader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -18,14 +19,18 @@ bool ParseFloat(const std::string& word, float& value) {
     return end == word.c_str() + word.size();
 }
 
+enum class IndexResult { Found, Malformed, Outside };
+
 // Resolves an OBJ index (1-based, or negative counting back from the end) against
-// the `count` elements defined so far; false when it names none of them.
-bool ResolveIndex(const std::string& word, size_t count, long& index) {
+// the `count` elements defined so far.
+IndexResult ResolveIndex(const std::string& word, size_t count, long& index) {
     long value = 0;
     const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (status != std::errc() || end != word.data() + word.size() || value == 0) return false;
+    if (status == std::errc::result_out_of_range && end == word.data() + word.size()) return IndexResult::Outside;
+    if (status != std::errc() || end != word.data() + word.size()) return IndexResult::Malformed;
+    if (value == 0) return IndexResult::Outside;
     index = value > 0 ? value - 1 : static_cast<long>(count) + value;
-    return index >= 0 && index < static_cast<long>(count);
+    return index >= 0 && index < static_cast<long>(count) ? IndexResult::Found : IndexResult::Outside;
 }
 
 class ObjParser {
@@ -60,6 +65,8 @@ private:
         while (words >> word) {
             if (count == allowed) return Fail("too many numbers");
             if (!ParseFloat(word, values[count])) return Fail("not a number: \"" + word + "\"");
+            // The player would draw NaN and infinite vertices as garbage or not at all.
+            if (!std::isfinite(values[count])) return Fail("not a finite number: \"" + word + "\"");
             ++count;
         }
         if (count < required) return Fail("expected " + std::to_string(required) + " numbers");
@@ -98,17 +105,24 @@ private:
             }
         }
         long v = -1, t = -1, n = -1;
-        if (!ResolveIndex(fields[0], positions_.size(), v))
-            return Fail("position index \"" + fields[0] + "\" names none of the " +
-                        std::to_string(positions_.size()) + " positions so far");
-        if (!fields[1].empty() && !ResolveIndex(fields[1], uvs_.size(), t))
-            return Fail("texture coordinate index \"" + fields[1] + "\" names none of the " +
-                        std::to_string(uvs_.size()) + " so far");
-        if (!fields[2].empty() && !ResolveIndex(fields[2], normals_.size(), n))
-            return Fail("normal index \"" + fields[2] + "\" names none of the " +
-                        std::to_string(normals_.size()) + " so far");
+        if (!Resolve("position index", fields[0], positions_.size(), " positions so far", v)) return false;
+        if (!fields[1].empty() && !Resolve("texture coordinate index", fields[1], uvs_.size(), " so far", t))
+            return false;
+        if (!fields[2].empty() && !Resolve("normal index", fields[2], normals_.size(), " so far", n)) return false;
         corner = {v, t, n};
         return true;
+    }
+
+    bool Resolve(const char* what, const std::string& word, size_t count, const char* counted, long& index) {
+        switch (ResolveIndex(word, count, index)) {
+            case IndexResult::Found:
+                return true;
+            case IndexResult::Malformed:
+                return Fail(std::string(what) + " \"" + word + "\" is not a whole number");
+            case IndexResult::Outside:
+                break;
+        }
+        return Fail(std::string(what) + " \"" + word + "\" names none of the " + std::to_string(count) + counted);
     }
 
     bool ParseFace(std::istringstream& words) {

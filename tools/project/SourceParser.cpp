@@ -47,6 +47,7 @@ public:
             if (!words_.empty()) statement();
         }
         resolve();
+        checkWhole();
         return std::move(project_);
     }
 
@@ -58,7 +59,7 @@ private:
     }
 
     std::string where() const {
-        if (project_.nodes.empty()) return "";
+        if (project_.nodes.empty() || resolving_) return "";
         return "node '" + project_.nodes.back().name + "': ";
     }
 
@@ -76,6 +77,10 @@ private:
         if (verb == "length") {
             expectWords(2, "length BEATS");
             project_.length = parseFloat(words_[1], "length");
+            // The player ends the show once the clock reaches the length: at
+            // 0 or below it quits at once.
+            if (!(project_.length > 0.0f)) fail("length: expected a number of beats above 0, got '" + words_[1] + "'");
+            lengthLine_ = line_;
         } else if (verb == "output") {
             expectWords(2, "output NODE");
             outputName_ = words_[1];
@@ -182,6 +187,10 @@ private:
     uint32_t systemSelector(const std::string& word, const std::string& slot) {
         if (word == "width" || word == "window") return 0;
         if (word == "height") return 1;
+        if (!isInteger(word)) {
+            fail(where() + slot + ": unknown system source '" + word +
+                 "': width, height, window, or a number the input reads as it is");
+        }
         return static_cast<uint32_t>(parseInt(word, slot));
     }
 
@@ -231,8 +240,13 @@ private:
     void file() {
         Node& node = currentNode();
         expectWords(2, "file PATH");
+        if (words_.size() > 2) fail(where() + "file: expected one path without spaces");
         std::string path = words_[1];
-        if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+        bool opens = path.front() == '"', closes = path.size() >= 2 && path.back() == '"';
+        // A quote kept in the name would make the player look for a file that is not there.
+        if (opens != closes) fail(where() + "file: unterminated quote in " + path);
+        if (opens) path = path.substr(1, path.size() - 2);
+        if (path.find('"') != std::string::npos) fail(where() + "file: a quote inside the path " + words_[1]);
         if (node.hasFile) fail(where() + "second file");
         node.fileName = path;
         node.hasFile = true;
@@ -295,7 +309,18 @@ private:
         fail(where() + slot + ": node '" + node.name + "' has no output '" + reference + "'");
     }
 
+    // What only the whole source can show.
+    void checkWhole() const {
+        if (project_.nodes.empty()) throw ProjectError{sourceName_ + ": holds no node"};
+        if (lengthLine_ == 0) throw ProjectError{sourceName_ + ": no 'length BEATS' line"};
+        if (outputName_.empty()) {
+            throw ProjectError{sourceName_ + ": no 'output NODE' line: the player would draw nothing"};
+        }
+    }
+
     void resolve() {
+        // Messages from here on name their node themselves.
+        resolving_ = true;
         if (!outputName_.empty()) {
             auto found = nodeIndex_.find(outputName_);
             if (found == nodeIndex_.end()) failAt(outputLine_, "output node '" + outputName_ + "' does not exist");
@@ -357,15 +382,18 @@ private:
     }
 
     float parseFloat(const std::string& word, const std::string& what) {
+        float value;
         if (word.rfind("bits:", 0) == 0) {
             uint32_t bits = parseBits(word, what);
-            float value;
             std::memcpy(&value, &bits, sizeof value);
-            return value;
+        } else {
+            char* end = nullptr;
+            value = std::strtof(word.c_str(), &end);
+            if (word.empty() || *end != 0) fail(where() + what + ": expected a number, got '" + word + "'");
         }
-        char* end = nullptr;
-        float value = std::strtof(word.c_str(), &end);
-        if (word.empty() || *end != 0) fail(where() + what + ": expected a number, got '" + word + "'");
+        // One NaN or infinity in a uniform or a curve spreads over the whole
+        // picture; a number too large for a float ends up here as infinity.
+        if (!std::isfinite(value)) fail(where() + what + ": expected a finite number, got '" + word + "'");
         return value;
     }
 
@@ -376,6 +404,8 @@ private:
     std::map<std::string, int32_t> nodeIndex_;
     std::string outputName_;
     int32_t outputLine_ = 0;
+    int32_t lengthLine_ = 0;
+    bool resolving_ = false;
     std::vector<PendingConnection> pendingConnections_;
     std::vector<PendingPass> pendingPasses_;
 };

@@ -1,11 +1,12 @@
 // The Project compiler: turns the show's readable Project source into the
 // player's four streams, and prints streams back as a table or as source.
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "tools/common/CommandLine.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/ProjectPrinter.h"
 #include "tools/project/SourceParser.h"
@@ -14,12 +15,16 @@
 
 namespace {
 
-const char Usage[] =
-    "usage: zelvane_project compile SOURCE OUTPUT.cpp [STREAMS]\n"
-    "       zelvane_project table STREAMS\n"
-    "       zelvane_project source STREAMS\n";
+const cli::Tool Tool{
+    "zelvane-project",
+    "zelvane-project compile SOURCE OUTPUT.cpp [STREAMS]\nzelvane-project table STREAMS\nzelvane-project source STREAMS",
+    "Compiles the show's Project source (show/show.project) into the player's four streams\n"
+    "as C++, and prints a streams file back as a table of nodes or as source.",
+    {}, 2, 4};
 
 std::string ReadFile(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) throw project::ProjectError{path + ": is a folder, not a file"};
     std::ifstream file(path, std::ios::binary);
     if (!file) throw project::ProjectError{path + ": cannot be read"};
     std::ostringstream data;
@@ -34,33 +39,53 @@ void WriteFile(const std::string& path, const std::string& data) {
     if (!file) throw project::ProjectError{path + ": cannot be written"};
 }
 
-int Run(int argc, char** argv) {
-    std::string command = argc > 1 ? argv[1] : "";
-    if (command == "compile" && (argc == 4 || argc == 5)) {
-        project::Project parsed = project::ParseSource(ReadFile(argv[2]), argv[2]);
-        project::CheckProject(parsed, argv[2]);
+struct StreamsFile {
+    project::Streams streams;
+    project::Project decoded;
+};
+
+// The codec's faults carry no file name of their own.
+StreamsFile ReadStreams(const std::string& path) {
+    std::string data = ReadFile(path);
+    try {
+        StreamsFile file;
+        file.streams = project::StreamsFromFile(data);
+        file.decoded = project::DecodeProject(file.streams);
+        return file;
+    } catch (const project::ProjectError& error) {
+        throw project::ProjectError{path + ": " + error.message};
+    }
+}
+
+int Run(const std::vector<std::string>& words) {
+    const std::string& command = words[0];
+    if (command == "compile") {
+        if (words.size() < 3) return cli::UsageError(Tool, "compile takes SOURCE OUTPUT.cpp [STREAMS]");
+        project::Project parsed = project::ParseSource(ReadFile(words[1]), words[1]);
+        project::CheckProject(parsed, words[1]);
         project::Streams streams = project::EncodeProject(parsed);
-        WriteFile(argv[3], project::StreamsToCpp(streams));
-        if (argc == 5) WriteFile(argv[4], project::StreamsToFile(streams));
-        return 0;
+        WriteFile(words[2], project::StreamsToCpp(streams));
+        if (words.size() == 4) WriteFile(words[3], project::StreamsToFile(streams));
+        return cli::ExitSuccess;
     }
-    if ((command == "table" || command == "source") && argc == 3) {
-        project::Streams streams = project::StreamsFromFile(ReadFile(argv[2]));
-        project::Project decoded = project::DecodeProject(streams);
-        std::cout << (command == "table" ? project::PrintTable(decoded, streams) : project::PrintSource(decoded));
-        return 0;
+    if (command == "table" || command == "source") {
+        if (words.size() != 2) return cli::UsageError(Tool, command + " takes one STREAMS file");
+        StreamsFile file = ReadStreams(words[1]);
+        std::cout << (command == "table" ? project::PrintTable(file.decoded, file.streams)
+                                         : project::PrintSource(file.decoded));
+        return cli::ExitSuccess;
     }
-    std::cerr << Usage;
-    return 2;
+    return cli::UsageError(Tool, "unknown command '" + command + "': compile, table or source");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::Arguments args;
+    if (int exit = cli::Parse(Tool, argc, argv, args); exit != cli::Proceed) return exit;
     try {
-        return Run(argc, argv);
+        return Run(args.positionals);
     } catch (const project::ProjectError& error) {
-        std::cerr << "zelvane_project: " << error.message << '\n';
-        return 1;
+        return cli::Fail(Tool, error.message);
     }
 }

@@ -1,6 +1,5 @@
 #include "tests/capture/CaptureToolFixture.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,13 +33,5 @@ void CaptureTool::TearDown() { fs::remove_all(dir_); }
 bool CaptureTool::HaveDisplay() const { return std::getenv("DISPLAY") != nullptr; }
 
 ToolResult CaptureTool::Run(const std::string& arguments, const std::string& environment) {
-    fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    std::string command = "cd '" + dir_.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " +
-                          arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(command.c_str());
-    ToolResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadText(out);
-    result.err = ReadText(err);
-    return result;
+    return RunSplit("cd '" + dir_.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " + arguments);
 }

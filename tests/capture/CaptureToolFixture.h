@@ -2,14 +2,10 @@
 // Runs the capture tool as a user runs it, in a scratch folder per test.
 #include <gtest/gtest.h>
 
+#include "tests/support/ToolConvention.h"
+
 #include <filesystem>
 #include <string>
-
-struct ToolResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string ReadText(const std::filesystem::path& path);
 

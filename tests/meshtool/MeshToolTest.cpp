@@ -1,11 +1,14 @@
 // The tool run as a user runs it, and its output read by the player's loader.
 #include "render/Mesh.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/ToolConvention.h"
 #include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -35,16 +38,25 @@ TEST(MeshTool, ConvertsARealObjFileThatThePlayerLoads) {
     std::remove("icosahedron.hgm");
 }
 
-TEST(MeshTool, BadInputGetsOneErrorLineAndANonZeroExit) {
-    const ToolRun cases[] = {
-        RunTool("convert no-such-file.obj out.hgm"),
-        RunTool("tree " + Data("cube.obj")),
-        RunTool("convert " + Data("cube.obj") + " /no-such-directory/out.hgm"),
-        RunTool("frobnicate"),
-    };
-    for (const ToolRun& run : cases) {
-        EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_EQ(run.output.rfind("zelvane-mesh: ", 0), 0u) << run.output;
-        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
-    }
+TEST(MeshTool, KeepsTheToolsConventionForBadArgumentsAndBadFiles) {
+    ExpectHelpAndVersion(ZELVANE_MESH_TOOL, "zelvane-mesh");
+    std::ofstream("nan.obj") << "v 0 0 0\nv 1 nan 0\nv 0 1 0\nf 1 2 3\n";
+    std::ofstream("malformed.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3x\n";
+    std::filesystem::create_directories("folder.obj");
+    ExpectRefusals(ZELVANE_MESH_TOOL, "zelvane-mesh",
+                   {
+                       {"", 2, "missing arguments"},
+                       {"frobnicate", 2, "unknown command 'frobnicate'"},
+                       {"convert in.obj", 2, "convert takes INPUT.obj OUTPUT.hgm"},
+                       {"tree a.hgm b.hgm", 2, "tree takes one FILE.hgm"},
+                       {"--scale 2 tree a.hgm", 2, "unknown option '--scale'"},
+                       {"convert no-such-file.obj out.hgm", 1, "no-such-file.obj: cannot be read"},
+                       {"convert folder.obj out.hgm", 1, "folder.obj: cannot be read"},
+                       {"convert nan.obj out.hgm", 1, "nan.obj:2: not a finite number: \"nan\""},
+                       {"convert malformed.obj out.hgm", 1, "malformed.obj:4: position index \"3x\" is not a whole number"},
+                       {"tree " + Data("cube.obj"), 1, Data("cube.obj") + ": not a well-formed HGM1 file"},
+                       {"convert " + Data("cube.obj") + " /no-such-directory/out.hgm", 1,
+                        "/no-such-directory/out.hgm: cannot be written"},
+                   });
+    EXPECT_FALSE(std::filesystem::exists("out.hgm"));
 }

@@ -63,6 +63,16 @@ TEST(ObjReader, BadInputNamesTheLine) {
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2 3\n", "line 4: texture coordinate index \"1\" names none of the 0 so far"},
         {"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs at least three corners"},
         {"v 0 0 0\nf 1/1/1/1 1 1\n", "line 2: bad face corner \"1/1/1/1\""},
+        {"v 0 nan 0\n", "line 1: not a finite number: \"nan\""},
+        {"v 0 0 -inf\n", "line 1: not a finite number: \"-inf\""},
+        {"v 1e40 0 0\n", "line 1: not a finite number: \"1e40\""},
+        {"v 0 0 0\nvn 0 inf 0\n", "line 2: not a finite number: \"inf\""},
+        {"v 0 0 0\nvt nan\n", "line 2: not a finite number: \"nan\""},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3x\n", "line 4: position index \"3x\" is not a whole number"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 /3\n", "line 4: position index \"\" is not a whole number"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1x 3//1\n", "line 5: normal index \"1x\" is not a whole number"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999999999\n",
+         "line 4: position index \"99999999999999999999\" names none of the 3 positions so far"},
         {"# nothing\nv 0 0 0\n", "no faces"},
     };
     for (const Case& c : cases) {

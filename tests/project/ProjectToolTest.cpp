@@ -102,7 +102,7 @@ TEST(ProjectTool, StreamsRoundTripThroughTheFileTheTableAndTheSource) {
 }
 
 TEST(ProjectTool, FloatsKeepTheirExactBits) {
-    const uint32_t patterns[] = {0x00000001u, 0x80000000u, 0x7fc00001u, 0x3dcccccdu, 0x7f800000u};
+    const uint32_t patterns[] = {0x00000001u, 0x80000000u, 0x807fffffu, 0x3dcccccdu, 0x7f7fffffu};
     for (uint32_t bits : patterns) {
         float value;
         std::memcpy(&value, &bits, sizeof value);
@@ -155,8 +155,60 @@ TEST(ProjectTool, RejectsWhatThePlayerWouldTrustWithOneLine) {
     EXPECT_EQ(ErrorOf(SmallProject), "");
 }
 
+// Sources that compiled before and then broke the show in the player: each
+// refused with one "file:line:" line (or "file:" where no line is at fault)
+// naming the node that holds the fault.
+TEST(ProjectTool, RefusesSourcesThatWouldBreakTheShow) {
+    const std::string withMesh = std::string(SmallProject) +
+                                 "node glimmora MeshNode\n  in x int 0\n  out mesh vertexarray\n  out count int\n"
+                                 "  file \"data/glimmora.hgm\"\n";
+    EXPECT_EQ(ErrorOf(withMesh), "");
+    struct Case {
+        const char* change;
+        std::string source;
+        const char* expected;  // the whole message starts with this
+    } cases[] = {
+        {"unterminated quote", Replace(withMesh, "\"data/glimmora.hgm\"", "\"data/glimmora.hgm"),
+         "show.project:17: node 'glimmora': file: unterminated quote in \"data/glimmora.hgm"},
+        {"closing quote only", Replace(withMesh, "\"data/glimmora.hgm\"", "data/glimmora.hgm\""),
+         "show.project:17: node 'glimmora': file: unterminated quote"},
+        {"path with a space", Replace(withMesh, "\"data/glimmora.hgm\"", "\"data/my mesh.hgm\""),
+         "show.project:17: node 'glimmora': file: expected one path without spaces"},
+        {"negative length", Replace(SmallProject, "length 10", "length -5"),
+         "show.project:1: length: expected a number of beats above 0, got '-5'"},
+        {"zero length", Replace(SmallProject, "length 10", "length 0"),
+         "show.project:1: length: expected a number of beats above 0, got '0'"},
+        {"length beyond a float", Replace(SmallProject, "length 10", "length 1e40"),
+         "show.project:1: length: expected a finite number, got '1e40'"},
+        {"length nan", Replace(SmallProject, "length 10", "length nan"),
+         "show.project:1: length: expected a finite number, got 'nan'"},
+        {"no length", Replace(SmallProject, "length 10\n", ""), "show.project: no 'length BEATS' line"},
+        {"nan constant", Replace(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float nan"),
+         "show.project:11: node 'draw': input 'gain': expected a finite number, got 'nan'"},
+        {"infinite constant", Replace(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float -inf"),
+         "show.project:11: node 'draw': input 'gain': expected a finite number, got '-inf'"},
+        {"nan as bits", Replace(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float bits:7fc00001"),
+         "show.project:11: node 'draw': input 'gain': expected a finite number, got 'bits:7fc00001'"},
+        {"empty source", "", "show.project: holds no node"},
+        {"only comments", "# nothing yet\n\n", "show.project: holds no node"},
+        {"no output line", Replace(SmallProject, "output draw\n", ""),
+         "show.project: no 'output NODE' line: the player would draw nothing"},
+        {"missing output of an earlier node", Replace(withMesh, "<- target.target", "<- target.pictureX"),
+         "show.project:11: node 'draw' input 'target': node 'target' has no output 'pictureX'"},
+        {"unknown system source", Replace(SmallProject, "<- target.target", "<- system monitor"),
+         "show.project:11: node 'draw': input 'target': unknown system source 'monitor': width, height, window"},
+    };
+    for (const Case& c : cases) {
+        std::string message = ErrorOf(c.source);
+        EXPECT_EQ(message.rfind(c.expected, 0), 0u) << c.change << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << c.change;
+    }
+}
+
 TEST(ProjectTool, RejectsCurvesThePlayerWouldMisread) {
-    const std::string curve = R"(node clock TimeNode
+    const std::string curve = R"(length 8
+output path
+node clock TimeNode
   out beats float
 node path CurveNode
   in time float <- clock.beats
@@ -179,6 +231,8 @@ node path CurveNode
         {Replace(curve, "key 0 : 1 2 3", "key 3 : 1 2 3"), "segment 0 track 0 key 1: keys out of time order"},
         {Replace(curve, "Linear Replace", "Linear Overlay"), "blend: expected an integer, got 'Overlay'"},
         {Replace(curve, "Linear Replace", "Linear 3"), "segment 0: unknown blend"},
+        {Replace(curve, "key 2 : 4 5 6", "key 2 : 4 nan 6"), "key value: expected a finite number, got 'nan'"},
+        {Replace(curve, "segment 0 4", "segment 0 inf"), "segment duration: expected a finite number, got 'inf'"},
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.source);

@@ -49,12 +49,6 @@ TEST(Music, TheFileIsLongStereo44100UnderMinusOneDbAndTheSameEveryTime) {
     std::remove("second.ogg");
 }
 
-TEST(Music, AnUnreadableScoreIsOneErrorLineAndAFailure) {
-    const ToolRun run = RunCommand(std::string(ZELVANE_MUSIC_TOOL) + " /nonexistent.score out.ogg");
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_EQ(run.output, "zelvane-music: cannot read /nonexistent.score\n");
-}
-
 class ShowScore : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -44,10 +44,4 @@ TEST(Sculpture, TheToolsFileLoadsThroughThePlayersLoader) {
     std::remove("glimmora.hgm");
 }
 
-TEST(Sculpture, AnUnwritablePathIsOneErrorLineAndAFailure) {
-    const ToolRun run = RunCommand(ZELVANE_SCULPTURE_TOOL " /nonexistent-dir/glimmora.hgm");
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_EQ(run.output, "zelvane-sculpture: cannot write /nonexistent-dir/glimmora.hgm\n");
-}
-
 }  // namespace

@@ -3,9 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
-zelvane_install_packages
+zelvane_install_packages "${ZELVANE_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Tests are test.sh's business: without them the build needs no test libraries.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVANE_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target zelvane show_data
 
 # The player reads data/ relative to where it runs.

@@ -3,12 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
-zelvane_install_packages
+zelvane_install_packages "${ZELVANE_PACKAGES[@]}" "${ZELVANE_TEST_PACKAGES[@]}"
 zelvane_ensure_display
 trap '[ -n "${ZELVANE_XVFB_PID:-}" ] && kill "$ZELVANE_XVFB_PID" 2>/dev/null || true' EXIT
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVANE_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
 
 # The Windows builds: i686 is the release target, x86-64 is what the tests run under Wine.

@@ -1,20 +1,28 @@
-# Sourced by run.sh and test.sh: installs what the build and the tests need on
-# a Debian 12 machine. As root it installs what is missing (a second run
-# installs nothing); as anyone else it prints the one line to run and stops.
+# Sourced by run.sh and test.sh: installs what they need on a Debian 12
+# machine. As root it installs what is missing (a second run installs
+# nothing); as anyone else it prints the one line to run and stops.
 
+# Building the player and its show data, and playing the show (run.sh).
 ZELVANE_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri mesa-utils
-  libstb-dev libvorbis-dev vorbis-tools ffmpeg fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri
+  libstb-dev libvorbis-dev fonts-dejavu-core
+)
+
+# What test.sh adds: test libraries, a virtual display and the tools that
+# drive and read it, the shader checker, clang for the fuzzer, ffmpeg for the
+# capture tool, the Windows cross compilers and Wine.
+ZELVANE_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev mesa-utils vorbis-tools ffmpeg
   xvfb xauth xdotool x11-utils imagemagick libx11-dev tesseract-ocr tesseract-ocr-eng
   glslang-tools clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 )
 
+# Installs the packages named as arguments: zelvane_install_packages "${ZELVANE_PACKAGES[@]}".
 zelvane_install_packages() {
   local missing=() package
-  for package in "${ZELVANE_PACKAGES[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

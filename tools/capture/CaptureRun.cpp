@@ -4,16 +4,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "audio/MusicBuffer.h"
+#include "platform/Platform.h"
 #include "render/ShaderPrograms.h"
 #include "tools/capture/FrameSchedule.h"
 #include "tools/capture/OffscreenShow.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/ShowValues.h"
+#include "tools/capture/StopSignals.h"
 #include "tools/capture/VideoEncoder.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +27,26 @@ namespace {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zelvane-capture: %s\n", message.c_str());
     return 1;
+}
+
+void Note(const std::string& message) { std::fprintf(stderr, "zelvane-capture: %s\n", message.c_str()); }
+
+std::string BeatText(double samples) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", samples / SamplesPerBeat);
+    return text;
+}
+
+// True when the player's own decoder reads the music: the player plays a file
+// it cannot decode silently, and the video should come out the same way
+// rather than fail in the encoder.
+bool MusicDecodes(const char* path) {
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadWholeFile(path, bytes)) return false;
+    MusicBuffer music;
+    bool decodes = DecodeMusic(bytes.data(), bytes.size(), music) > 0;
+    std::free(music.samples);
+    return decodes;
 }
 
 double Now() {
@@ -57,10 +81,12 @@ public:
             settings.height = picture.height;
             settings.fps = options_.fps;
             settings.musicStartSeconds = options_.startSamples / SamplesPerSecond;
-            if (fs::is_regular_file("data/music.ogg"))
-                settings.musicPath = "data/music.ogg";
+            if (!fs::is_regular_file("data/music.ogg"))
+                Note("no data/music.ogg, the video will be silent");
+            else if (!MusicDecodes("data/music.ogg"))
+                Note("data/music.ogg does not decode as Ogg Vorbis (the player plays silently too): the video has no sound");
             else
-                std::fprintf(stderr, "zelvane-capture: no data/music.ogg, the video will be silent\n");
+                settings.musicPath = "data/music.ogg";
             video_ = std::make_unique<VideoEncoder>();
             return video_->open(ffmpeg, settings, error);
         }
@@ -86,6 +112,23 @@ public:
 
     bool close(std::string& error) { return video_ ? video_->close(error) : true; }
 
+    // After a stop signal: finishes what holds frames, removes a video that
+    // holds none, and says which.
+    void stop(int64_t written) {
+        std::string signal = StopSignalName();
+        std::string stopped = "stopped by " + signal + " after " + std::to_string(written) + " of " +
+                              std::to_string(count_) + " frames: ";
+        if (options_.mode == CaptureMode::Frame) return Note("stopped by " + signal + ": no picture written");
+        if (!video_) return Note(stopped + "the frames written are in " + options_.out);
+        std::string error;
+        bool finished = video_->close(error);
+        if (written == 0 || !finished) {
+            std::remove(options_.out.c_str());
+            return Note(stopped + "no video written" + (finished ? "" : " (" + error + ")"));
+        }
+        Note(stopped + options_.out + " is finished and plays those frames");
+    }
+
 private:
     const CaptureOptions& options_;
     int64_t count_ = 0;
@@ -104,15 +147,21 @@ int RunCapture(CaptureOptions options) {
     if (chdir(options.root.c_str()) != 0) return Fail("cannot enter " + options.root);
 
     std::string error;
+    CatchStopSignals();
     SetShaderLogsEnabled(options.shaderLogs);
     if (!StartOffscreenShow(options.width, options.height, error)) return Fail(error);
 
     int64_t count = 1;
     if (options.mode == CaptureMode::Range) {
-        double end = options.endSamples >= 0.0 ? options.endSamples : ShowLengthBeats() * SamplesPerBeat;
+        double showEnd = ShowLengthBeats() * SamplesPerBeat;
+        double end = options.endSamples >= 0.0 ? options.endSamples : showEnd;
+        if (options.frameCount == 0 && end > showEnd) {
+            Note("--to beat " + BeatText(end) + " is past the show's end at beat " + BeatText(showEnd) +
+                 ": the range stops there");
+            end = showEnd;
+        }
         count = options.frameCount > 0 ? options.frameCount : FramesBetween(options.startSamples, end, options.fps);
-        if (count < 1) return Fail("the range holds no frame: the show ends at beat " +
-                                   std::to_string(ShowLengthBeats()));
+        if (count < 1) return Fail("the range holds no frame: the show ends at beat " + BeatText(showEnd));
     }
     FrameSchedule schedule = BuildFrameSchedule(options.startSamples, count, options.fps, options.warmupSeconds);
     bool writesPictures = !options.out.empty();
@@ -137,6 +186,7 @@ int RunCapture(CaptureOptions options) {
         }
     };
     for (uint32_t samples : schedule.warmup) {
+        if (StopSignal()) break;
         progress.update(done);
         render(samples);
         ++done;
@@ -146,19 +196,29 @@ int RunCapture(CaptureOptions options) {
     PixelRect picture = PictureRect(options);
     std::vector<uint8_t> rgb;
     double started = Now();
-    for (size_t index = 0; index < schedule.written.size(); ++index) {
+    int64_t written = 0;
+    for (size_t index = 0; index < schedule.written.size() && !StopSignal(); ++index) {
         progress.update(done);
         double t0 = Now();
         render(schedule.written[index]);
         if (writesPictures) ReadWindowPixels(picture.x, picture.y, picture.width, picture.height, rgb);
         double t1 = Now();
         if (writesPictures && !output.write(static_cast<int64_t>(index), rgb, error)) {
-            std::fprintf(stderr, "\n");
+            progress.endLine();
             return Fail(error);
         }
         renderSeconds += t1 - t0;
         encodeSeconds += Now() - t1;
         ++done;
+        ++written;
+    }
+    if (StopSignal()) {
+        progress.endLine();
+        if (writesPictures)
+            output.stop(written);
+        else
+            Note(std::string("stopped by ") + StopSignalName() + ": nothing printed");
+        EndByStopSignal();
     }
     if (writesPictures && !output.close(error)) return Fail(error);
     progress.finish();

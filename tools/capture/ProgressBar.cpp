@@ -76,3 +76,7 @@ void ProgressBar::finish() {
     std::fprintf(stderr, terminal_ ? "\r%s\033[K\n" : "%s\n", line(total_).c_str());
     std::fflush(stderr);
 }
+
+void ProgressBar::endLine() {
+    if (enabled_ && terminal_) std::fputc('\n', stderr);
+}

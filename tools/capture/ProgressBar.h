@@ -12,6 +12,8 @@ public:
     // `done` counts every rendered frame, warm-up ones included.
     void update(int64_t done);
     void finish();
+    // Ends the line drawn in place, so that a message can follow on its own.
+    void endLine();
 
 private:
     std::string line(int64_t done) const;

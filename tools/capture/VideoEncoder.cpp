@@ -84,6 +84,9 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
         return false;
     }
     if (pid == 0) {
+        // A group of its own: Ctrl-C at the terminal reaches only the capture
+        // tool, which then ends the stream so the encoder finishes the file.
+        setpgid(0, 0);
         int nothing = ::open("/dev/null", O_WRONLY);
         dup2(pipeEnds[0], STDIN_FILENO);
         if (nothing >= 0) dup2(nothing, STDOUT_FILENO);

@@ -1,0 +1,16 @@
+#pragma once
+// Ctrl-C (SIGINT) and SIGTERM during a capture: the first one asks the tool to
+// stop after the frame in hand, so what was written can be finished and kept;
+// a second one ends the tool at once.
+
+// Installs the handlers; call once before the first frame.
+void CatchStopSignals();
+
+// The signal that asked for a stop, 0 while none did.
+int StopSignal();
+// "SIGINT" or "SIGTERM".
+const char* StopSignalName();
+
+// Ends the process the way the signal would have, so that a shell or a make
+// running the tool sees it was interrupted. Call after the clean-up.
+[[noreturn]] void EndByStopSignal();

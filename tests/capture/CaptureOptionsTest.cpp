@@ -69,7 +69,7 @@ TEST(CaptureOptions, CropKeepsTheCentredFourByThreePicture) {
     const Case cases[] = {
         {"1920x1080", {240, 0, 1440, 1080}},
         {"1440x1080", {0, 0, 1440, 1080}},
-        {"1280x1024", {0, 0, 1280, 1024}},  // narrower than 4:3: the picture overhangs both sides
+        {"1200x900", {0, 0, 1200, 900}},
         {"800x450", {100, 0, 600, 450}},
     };
     for (const Case& c : cases) {
@@ -118,6 +118,9 @@ TEST(CaptureOptions, BadArgumentsGiveOneLineNamingTheFault) {
         {{"--from", "0", "--dump"}, "--dump takes one clock"},
         {{"--beat", "1", "--colour"}, "unknown option '--colour'"},
         {{"--beat", "1", "extra"}, "unexpected argument 'extra'"},
+        {{"--beat", "1", "--crop", "--size", "1080x1080"}, "--crop with --size 1080x1080: the display is narrower than 4:3"},
+        {{"--beat", "1", "--crop", "--size", "1280x1024"}, "such as 1365x1024"},
+        {{"--beat", "1", "--crop=yes"}, "--crop takes no value"},
     };
     for (const Case& c : cases) {
         CaptureOptions options;

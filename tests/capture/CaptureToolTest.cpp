@@ -19,23 +19,20 @@ int LineCount(const std::string& text) {
 
 }  // namespace
 
-TEST_F(CaptureTool, BadArgumentsExitNonZeroWithOneLine) {
-    const char* cases[] = {"", "--beat", "--beat soon", "--size 12", "--beat 1 --fps -3", "--what",
-                           "--frames 2 --out x.png", "--beat 1 --scale 0", "--beat 1 --scale 2"};
-    for (const char* arguments : cases) {
-        ToolResult result = Run(arguments);
-        EXPECT_EQ(result.exitCode, 2) << arguments;
-        EXPECT_EQ(LineCount(result.err), 1) << arguments << ": " << result.err;
-        EXPECT_EQ(result.err.rfind("zelvane-capture: ", 0), 0u) << result.err;
-        EXPECT_TRUE(result.out.empty());
-    }
-}
-
-TEST_F(CaptureTool, HelpGoesToStandardOutput) {
-    ToolResult result = Run("--help");
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.out.find("--beat"), std::string::npos);
-    EXPECT_TRUE(result.err.empty());
+TEST_F(CaptureTool, KeepsTheToolsConventionForBadArguments) {
+    ExpectHelpAndVersion(ZELVANE_CAPTURE_TOOL, "zelvane-capture");
+    ExpectRefusals(ZELVANE_CAPTURE_TOOL, "zelvane-capture",
+                   {
+                       {"", 2, "nothing to capture"},
+                       {"--beat", 2, "--beat needs a value (B)"},
+                       {"--beat soon", 2, "--beat 'soon': expected a number"},
+                       {"--size 12 --beat 1", 2, "--size '12': expected WIDTHxHEIGHT"},
+                       {"--beat 1 --fps -3", 2, "--fps '-3': expected a frame rate"},
+                       {"--what", 2, "unknown option '--what' (see --help)"},
+                       {"--beat 1 frame.png", 2, "unexpected argument 'frame.png'"},
+                       {"--frames 2 --out x.png", 2, "--out 'x.png': a range writes a folder or an .mp4 file"},
+                       {"--beat 1 --crop --size 1080x1920", 2, "--crop with --size 1080x1920"},
+                   });
 }
 
 TEST_F(CaptureTool, MissingDataDirectoryIsOneLineError) {

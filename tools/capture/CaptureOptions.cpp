@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "tools/common/CommandLine.h"
 #include "tools/preview/PreviewScale.h"
 
 namespace {
@@ -47,33 +48,36 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
-const char* CaptureUsage() {
-    return "usage: zelvane-capture [options]\n"
-           "Renders the built-in show off screen at a clock it is given.\n"
-           "\n"
-           "One frame:\n"
-           "  --beat B          the frame at beat B\n"
-           "  --time SECONDS    the frame at that many seconds\n"
-           "  --dump            print the value nodes' outputs at that clock as JSON\n"
-           "                    (no picture is written unless --out is given)\n"
-           "A range (clocks in beats, or in seconds with an s suffix: 12.5s):\n"
-           "  --from T          first frame (default 0)\n"
-           "  --to T            stop before this clock (default: the end of the show)\n"
-           "  --frames N        write N frames instead of stopping at --to\n"
-           "  --fps F           frame rate of the range and of the warm-up (default 60)\n"
-           "Both:\n"
-           "  --warmup SECONDS  show time rendered before the first written frame (default 1)\n"
-           "  --size WxH        display size (default 1920x1080)\n"
-           "  --scale F         render the show's offscreen targets at F times their size,\n"
-           "                    above 0 and at most 1 (default 1: the sizes the show gives)\n"
-           "  --crop            write only the centred 4:3 picture\n"
-           "  --out PATH        a .png file for one frame (default frame.png); for a range\n"
-           "                    a folder of numbered PNGs (default frames) or an .mp4 file\n"
-           "                    (H.264 with data/music.ogg, needs ffmpeg)\n"
-           "  --root DIR        the folder holding data/ (default: the current folder)\n"
-           "  --shader-logs     print the shader programs' compile and link logs\n"
-           "  --help            this text\n";
-}
+const cli::Tool CaptureCommandLine{
+    "zelvane-capture",
+    "zelvane-capture --beat B | --time SECONDS [options]\nzelvane-capture [--from T] [--to T | --frames N] [options]",
+    "Renders the built-in show off screen at a clock it is given: one frame to a PNG file, or\n"
+    "a range to numbered PNGs or an H.264 video. Run it where data/ is, or give --root.",
+    {
+        {"--beat", "B", "one frame: the frame at beat B"},
+        {"--time", "SECONDS", "one frame: the frame at that many seconds"},
+        {"--dump", nullptr, "print the value nodes' outputs at that clock as JSON\n"
+                            "(no picture is written unless --out is given)"},
+        {"--from", "T", "a range: first frame (default 0)"},
+        {"--to", "T", "a range: stop before this clock (default and at most: the show's end)"},
+        {"--frames", "N", "a range: write N frames instead of stopping at --to"},
+        {"--fps", "F", "frame rate of the range and of the warm-up (default 60)"},
+        {"--warmup", "SECONDS", "show time rendered before the first written frame (default 1)"},
+        {"--size", "WxH", "display size (default 1920x1080)"},
+        {"--scale", "F", "render the show's offscreen targets at F times their size,\n"
+                         "above 0 and at most 1 (default 1: the sizes the show gives)"},
+        {"--crop", nullptr, "write only the centred 4:3 picture (needs a display at least 4:3 wide)"},
+        {"--out", "PATH", "a .png file for one frame (default frame.png); for a range\n"
+                          "a folder of numbered PNGs (default frames) or an .mp4 file\n"
+                          "(H.264 with data/music.ogg, needs ffmpeg)"},
+        {"--root", "DIR", "the folder holding data/ (default: the current folder)"},
+        {"--shader-logs", nullptr, "print the shader programs' compile and link logs"},
+    },
+    0,
+    0,
+    "Clocks of a range are beats, or seconds with an s suffix: 12.5s. Ctrl-C stops a range\n"
+    "after the frame in hand and keeps what was written.\n",
+};
 
 bool WritesVideo(const CaptureOptions& options) {
     return options.mode == CaptureMode::Range && EndsWith(options.out, ".mp4");
@@ -89,16 +93,10 @@ PixelRect PictureRect(const CaptureOptions& options) {
     return {left, 0, right - left, options.height};
 }
 
-bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptions& options,
-                         std::string& error) {
+bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options, std::string& error) {
     options = CaptureOptions{};
     bool haveFrameClock = false, haveRange = false, haveOut = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        if (name == "--help" || name == "-h") {
-            options.mode = CaptureMode::Help;
-            return true;
-        }
+    for (const auto& [name, value] : arguments.options) {
         if (name == "--crop") {
             options.crop = true;
             continue;
@@ -111,22 +109,6 @@ bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
             options.shaderLogs = true;
             continue;
         }
-        if (name.rfind("--", 0) != 0) {
-            error = "unexpected argument '" + name + "' (see --help)";
-            return false;
-        }
-        bool known = name == "--beat" || name == "--time" || name == "--from" || name == "--to" ||
-                     name == "--frames" || name == "--fps" || name == "--warmup" || name == "--size" ||
-                     name == "--scale" || name == "--out" || name == "--root";
-        if (!known) {
-            error = "unknown option '" + name + "' (see --help)";
-            return false;
-        }
-        if (i + 1 >= arguments.size()) {
-            error = name + " needs a value";
-            return false;
-        }
-        const std::string& value = arguments[++i];
         auto bad = [&](const char* expected) {
             error = name + " '" + value + "': expected " + expected;
             return false;
@@ -175,7 +157,15 @@ bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         return false;
     }
     if (!haveFrameClock && !haveRange && !options.dump) {
-        error = "nothing to capture: give --beat, --time or a range with --from/--to/--frames (see --help)";
+        error = "nothing to capture: give --beat, --time or a range with --from/--to/--frames";
+        return false;
+    }
+    // The player cuts the 4:3 picture at the sides on such a display, so
+    // there is no whole 4:3 picture to keep.
+    if (options.crop && int64_t{options.width} * 1080 < int64_t{options.height} * 1440) {
+        error = "--crop with --size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                ": the display is narrower than 4:3 and cuts the picture; give a size at least 4:3 wide, such as " +
+                std::to_string(int64_t{options.height} * 1440 / 1080) + "x" + std::to_string(options.height);
         return false;
     }
     options.mode = haveRange ? CaptureMode::Range : CaptureMode::Frame;
@@ -207,4 +197,12 @@ bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         }
     }
     return true;
+}
+
+bool ParseCaptureOptions(const std::vector<std::string>& words, CaptureOptions& options, std::string& error) {
+    cli::Arguments arguments;
+    cli::Request request;
+    if (!cli::Read(CaptureCommandLine, words, arguments, request, error)) return false;
+    if (request != cli::Request::Run) return error = "--help and --version are answered before options are read", false;
+    return ReadCaptureOptions(arguments, options, error);
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-enum class CaptureMode { Help, Frame, Range };
+#include "tools/common/CommandLine.h"
+
+enum class CaptureMode { Frame, Range };
 
 struct CaptureOptions {
     CaptureMode mode = CaptureMode::Frame;
@@ -35,13 +37,16 @@ struct CaptureOptions {
 constexpr double SamplesPerSecond = 44100.0;
 constexpr double SamplesPerBeat = 25200.0;
 
-// Parses the arguments after the program name. On failure returns false and
-// sets `error` to one line naming the argument at fault.
-bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptions& options,
-                         std::string& error);
+// The tool's options and usage text, for cli::Parse.
+extern const cli::Tool CaptureCommandLine;
 
-// The usage text printed by --help.
-const char* CaptureUsage();
+// Turns the options cli::Parse read into what the run does. On failure
+// returns false and sets `error` to one line naming the argument at fault.
+bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options, std::string& error);
+
+// Both steps on the words after the program name (for tests); --help and
+// --version, which the tool answers before this, count as a failure here.
+bool ParseCaptureOptions(const std::vector<std::string>& words, CaptureOptions& options, std::string& error);
 
 // True when the range goes to one H.264 video rather than to pictures.
 bool WritesVideo(const CaptureOptions& options);
@@ -50,5 +55,5 @@ struct PixelRect {
     int32_t x, y, width, height;
 };
 // The part of the window that is written: all of it, or with --crop the
-// centred 4:3 picture (clipped to the window on displays narrower than 4:3).
+// centred 4:3 picture (refused on displays narrower than 4:3).
 PixelRect PictureRect(const CaptureOptions& options);

@@ -24,12 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "zelvane-capture: %s\n", message.c_str());
-    return 1;
-}
+int Fail(const std::string& message) { return cli::Fail(CaptureCommandLine, message); }
 
-void Note(const std::string& message) { std::fprintf(stderr, "zelvane-capture: %s\n", message.c_str()); }
+void Note(const std::string& message) { cli::Note(CaptureCommandLine, message); }
 
 std::string BeatText(double samples) {
     char text[32];

@@ -66,17 +66,22 @@ std::string Usage(const Tool& tool) {
     for (const Option& option : all) {
         std::string left = std::string("  ") + option.name + (option.valueName ? std::string(" ") + option.valueName : "");
         left.resize(left.size() < 20 ? 20 : left.size() + 1, ' ');
-        text += left + option.help + "\n";
+        std::string help = option.help;
+        for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, 20, ' ');
+        text += left + help + "\n";
     }
     if (tool.notes) text += std::string("\n") + tool.notes;
     return text;
 }
 
-int Parse(const Tool& tool, int argc, const char* const* argv, Arguments& arguments) {
+bool Read(const Tool& tool, const std::vector<std::string>& words, Arguments& arguments, Request& request,
+          std::string& error) {
     arguments = Arguments{};
+    request = Request::Run;
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string word = argv[i];
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::string word = words[i];
         if (optionsEnded || word.size() < 2 || word[0] != '-') {
             arguments.positionals.push_back(word);
             continue;
@@ -89,34 +94,46 @@ int Parse(const Tool& tool, int argc, const char* const* argv, Arguments& argume
         size_t equals = word.find('=');
         std::string name = word.substr(0, equals);
         const Option* option = FindOption(tool, name);
-        if (!option) return UsageError(tool, "unknown option '" + name + "'");
+        if (!option) return error = "unknown option '" + name + "'", false;
         std::string value;
         if (option->valueName) {
             if (equals != std::string::npos) {
                 value = word.substr(equals + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
+            } else if (i + 1 < words.size()) {
+                value = words[++i];
             } else {
-                return UsageError(tool, name + " needs a value (" + option->valueName + ")");
+                return error = name + " needs a value (" + option->valueName + ")", false;
             }
         } else if (equals != std::string::npos) {
-            return UsageError(tool, name + " takes no value");
+            return error = name + " takes no value", false;
         }
-        // --help and --version answer at once, whatever else is wrong on the line.
-        if (option == &HelpOption) {
-            std::fputs(Usage(tool).c_str(), stdout);
-            return ExitSuccess;
-        }
-        if (option == &VersionOption) {
-            std::printf("%s %s\n", tool.name, ZELVANE_TOOLS_VERSION);
-            return ExitSuccess;
+        // --help and --version answer at once, whatever else is on the line.
+        if (option == &HelpOption || option == &VersionOption) {
+            request = option == &HelpOption ? Request::Help : Request::Version;
+            return true;
         }
         arguments.options.emplace_back(name, value);
     }
     size_t count = arguments.positionals.size();
     if (count > tool.maxPositionals)
-        return UsageError(tool, "unexpected argument '" + arguments.positionals[tool.maxPositionals] + "'");
-    if (count < tool.minPositionals) return UsageError(tool, "missing arguments");
+        return error = "unexpected argument '" + arguments.positionals[tool.maxPositionals] + "'", false;
+    if (count < tool.minPositionals) return error = "missing arguments", false;
+    return true;
+}
+
+int Parse(const Tool& tool, int argc, const char* const* argv, Arguments& arguments) {
+    Request request;
+    std::string error;
+    if (!Read(tool, std::vector<std::string>(argv + 1, argv + argc), arguments, request, error))
+        return UsageError(tool, error);
+    if (request == Request::Help) {
+        std::fputs(Usage(tool).c_str(), stdout);
+        return ExitSuccess;
+    }
+    if (request == Request::Version) {
+        std::printf("%s %s\n", tool.name, ZELVANE_TOOLS_VERSION);
+        return ExitSuccess;
+    }
     return Proceed;
 }
 

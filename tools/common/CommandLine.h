@@ -43,7 +43,7 @@ constexpr int Proceed = -1;
 struct Option {
     const char* name;       // "--size"
     const char* valueName;  // "WxH"; null for a flag
-    const char* help;       // one line
+    const char* help;       // one line, or several separated by '\n'
 };
 
 struct Tool {
@@ -66,6 +66,14 @@ struct Arguments {
     // The value given last for `name`, empty when it was not given.
     std::string value(const std::string& name) const;
 };
+
+// What the command line asks for once it is read.
+enum class Request { Run, Help, Version };
+
+// Reads the words after the program name against the tool's options, without
+// printing anything. False with one line in `error` for bad arguments.
+bool Read(const Tool& tool, const std::vector<std::string>& words, Arguments& arguments, Request& request,
+          std::string& error);
 
 // Reads argv against the tool's options. Answers --help and --version itself
 // and reports bad arguments with one line; returns the exit code when the tool

@@ -115,7 +115,8 @@ public:
         std::string signal = StopSignalName();
         std::string stopped = "stopped by " + signal + " after " + std::to_string(written) + " of " +
                               std::to_string(count_) + " frames: ";
-        if (options_.mode == CaptureMode::Frame) return Note("stopped by " + signal + ": no picture written");
+        if (options_.mode == CaptureMode::Frame)
+            return Note("stopped by " + signal + (written ? ": the picture is in " + options_.out : ": no picture written"));
         if (!video_) return Note(stopped + "the frames written are in " + options_.out);
         std::string error;
         bool finished = video_->close(error);

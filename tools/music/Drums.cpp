@@ -13,7 +13,7 @@ void PlayKick(StereoBuffer& out, const NoteEvent& e, uint32_t seed) {
     Play(out, e.start, Frames(Length), [&](double t) {
         const double pitch = 45.0 + 110.0 * std::exp(-t * 30.0);
         const double beater = tick.Next(noise.Next(), 3000.0) * std::exp(-t * 250.0);
-        const double v = e.velocity * (0.55 * body.Next(pitch) + 0.25 * beater) * Decay(t, 6.0, Length, 0.12);
+        const double v = e.velocity * (0.55 * body.Next(pitch) + 0.25 * beater) * Decay(t, 8.0, Length, 0.12);
         return Voice{v, v};
     });
 }
@@ -65,7 +65,7 @@ void PlayTom(StereoBuffer& out, const NoteEvent& e, uint32_t seed) {
     constexpr double Length = 0.45;
     Play(out, e.start, Frames(Length), [&](double t) {
         const double pitch = frequency * (1.0 + 0.5 * std::exp(-t * 25.0));
-        const double v = e.velocity * (0.45 * body.Next(pitch) + 0.08 * soft.Next(noise.Next(), 1500.0)) *
+        const double v = e.velocity * (0.3 * body.Next(pitch) + 0.05 * soft.Next(noise.Next(), 1500.0)) *
                          Decay(t, 8.0, Length, 0.1);
         return Voice{1.1 * v, 0.9 * v};
     });
@@ -89,9 +89,9 @@ void PlayDrum(StereoBuffer& out, const NoteEvent& hit, uint32_t seed) {
     switch (hit.instrument) {
     case Instrument::Kick: PlayKick(out, hit, seed); break;
     case Instrument::Snare: PlaySnare(out, hit, seed); break;
-    case Instrument::Hat: PlayHat(out, hit, seed, 0.07, 45.0, 0.11); break;
-    case Instrument::OpenHat: PlayHat(out, hit, seed, 0.35, 9.0, 0.08); break;
-    case Instrument::Crash: PlayHat(out, hit, seed, 1.8, 2.2, 0.07); break;
+    case Instrument::Hat: PlayHat(out, hit, seed, 0.07, 45.0, 0.45); break;
+    case Instrument::OpenHat: PlayHat(out, hit, seed, 0.35, 9.0, 0.2); break;
+    case Instrument::Crash: PlayHat(out, hit, seed, 1.8, 2.2, 0.16); break;
     case Instrument::Tom: PlayTom(out, hit, seed); break;
     default: break;
     }

@@ -70,7 +70,7 @@ void PlayBell(StereoBuffer& out, const NoteEvent& e) {
     Play(out, e.start, e.gate + Frames(release), [&](double t) {
         const double index = 1.6 * std::exp(-t * 6.0);
         const double tone = carrier.Next(frequency * (1.0 + index * modulator.Next(frequency * 2.0) / 2.0));
-        const double v = 0.09 * tone * std::exp(-t * 2.5) * Envelope(t, gate, 0.003, release);
+        const double v = 0.11 * tone * std::exp(-t * 2.5) * Envelope(t, gate, 0.003, release);
         return Voice{0.7 * v, 1.1 * v};
     });
 }

@@ -1,6 +1,7 @@
 #include "tools/music/Synth.h"
 
 #include "tools/music/Drums.h"
+#include "tools/music/Reverb.h"
 
 using namespace synth;
 
@@ -109,6 +110,16 @@ std::vector<float> KickDucking(const std::vector<NoteEvent>& events, size_t fram
     return gain;
 }
 
+// Adds `gain` times `from` into `to`, sample by sample, with a gain per
+// frame when `gains` is given.
+void Mix(const StereoBuffer& from, StereoBuffer& to, float gain, const std::vector<float>* gains = nullptr) {
+    for (size_t i = 0; i < to.left.size(); ++i) {
+        const float g = gains ? gain * (*gains)[i] : gain;
+        to.left[i] += g * from.left[i];
+        to.right[i] += g * from.right[i];
+    }
+}
+
 }  // namespace
 
 void PlayNote(StereoBuffer& out, const NoteEvent& e, uint32_t seed) {
@@ -124,21 +135,37 @@ void PlayNote(StereoBuffer& out, const NoteEvent& e, uint32_t seed) {
 }
 
 StereoBuffer Render(const std::vector<NoteEvent>& events, int64_t frames, int64_t echoFrames) {
-    StereoBuffer mix{std::vector<float>(frames, 0.0f), std::vector<float>(frames, 0.0f)};
-    StereoBuffer chords = mix, echoed = mix;
+    // Buses: kick, hats and bass stay dry; snare, toms and crash get some
+    // room; pad and pulse duck under the kick; lead and bell go through the
+    // echo, and the room hears them too.
+    const StereoBuffer silence{std::vector<float>(frames, 0.0f), std::vector<float>(frames, 0.0f)};
+    StereoBuffer mix = silence, roomy = silence, chords = silence, echoed = silence;
     for (size_t i = 0; i < events.size(); ++i) {
         const NoteEvent& e = events[i];
-        const auto seed = static_cast<uint32_t>(i + 1);
-        const bool throughEcho = e.instrument == Instrument::Lead || e.instrument == Instrument::Bell;
-        const bool ducked = e.instrument == Instrument::Pad || e.instrument == Instrument::Pulse;
-        PlayNote(throughEcho ? echoed : ducked ? chords : mix, e, seed);
+        StereoBuffer* bus = &mix;
+        switch (e.instrument) {
+        case Instrument::Snare:
+        case Instrument::Tom:
+        case Instrument::Crash: bus = &roomy; break;
+        case Instrument::Pad:
+        case Instrument::Pulse: bus = &chords; break;
+        case Instrument::Lead:
+        case Instrument::Bell: bus = &echoed; break;
+        default: break;
+        }
+        PlayNote(*bus, e, static_cast<uint32_t>(i + 1));
     }
     const std::vector<float> duck = KickDucking(events, mix.left.size());
-    for (size_t i = 0; i < mix.left.size(); ++i) {
-        mix.left[i] += duck[i] * chords.left[i];
-        mix.right[i] += duck[i] * chords.right[i];
-    }
-    AddEcho(echoed, mix, echoFrames);
+    StereoBuffer lead = silence;
+    AddEcho(echoed, lead, echoFrames);
+    StereoBuffer send = silence;
+    Mix(roomy, send, 0.5f);
+    Mix(chords, send, 0.6f, &duck);
+    Mix(lead, send, 0.6f);
+    Mix(roomy, mix, 1.0f);
+    Mix(chords, mix, 1.0f, &duck);
+    Mix(lead, mix, 1.0f);
+    AddReverb(send, mix, 1.0f);
     return mix;
 }
 

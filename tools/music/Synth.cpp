@@ -7,12 +7,14 @@ using namespace synth;
 
 namespace {
 
-// A saw over a sine at the same pitch, through a filter that closes after the pluck.
+// A saw over a sine at the same pitch, through a filter that closes after the
+// pluck. Long notes fade for longer, so a held last note does not stop short.
 void PlayBass(StereoBuffer& out, const NoteEvent& e) {
     Saw saw;
     Sine sub;
     LowPass filter;
-    const double frequency = NoteFrequency(e.note), gate = e.gate / Rate, release = 0.06;
+    const double frequency = NoteFrequency(e.note), gate = e.gate / Rate;
+    const double release = std::clamp(0.25 * gate, 0.05, 0.4);
     Play(out, e.start, e.gate + Frames(release), [&](double t) {
         const double tone = filter.Next(saw.Next(frequency), 200.0 + 1300.0 * std::exp(-t * 14.0));
         const double v = 0.28 * Envelope(t, gate, 0.004, release) * (tone + 0.5 * sub.Next(frequency));

@@ -237,7 +237,8 @@ TEST(ScoreParser, ReadsEveryKindOfLineAndFaultsNameTheirLine) {
         {"section b 8 12 pad drums", "line 11: unknown part drums"},
         {"fill 4 pad", "line 11: unknown part pad"},
         {"fill 4", "line 11: fill needs parts to play"},
-        {"lastchord Dm 4", "line 11: lastchord needs a chord, a first beat and a later release beat"},
+        {"lastchord Dm 4", "line 11: lastchord needs a chord, the first beat of a bar and a later release beat"},
+        {"lastchord Dm 5 6", "line 11: lastchord needs a chord, the first beat of a bar and a later release beat"},
         {"tempo 105 fast", "line 11: unexpected fast"},
         {"loop 4", "line 11: unknown keyword loop"},
     };

@@ -34,15 +34,15 @@ void AddPad(const Score& score, int64_t framesPerBeat, std::vector<NoteEvent>& e
         const Section* section = score.SectionAt(beat);
         if (!section || !section->pad) continue;
         const Chord chord = score.ChordAt(beat);
-        double to = std::min(beat + 4, section->to);
         // The last chord is let go at its release beat, so it has died away
         // before the show stops the sound.
-        if (score.lastChordFrom >= 0 && beat >= score.lastChordFrom) to = score.lastChordRelease;
+        const bool last = score.lastChordFrom >= 0 && beat >= score.lastChordFrom;
+        const double to = last ? score.lastChordRelease : std::min(beat + 4, section->to);
         if (!held.empty() && held.back().to == beat && SameChord(held.back().chord, chord))
             held.back().to = to;
         else
             held.push_back({chord, beat, to});
-        if (to == score.lastChordRelease) break;
+        if (last) break;
     }
     for (const Held& h : held)
         for (int tone : Voicing(h.chord))

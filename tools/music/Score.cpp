@@ -139,8 +139,9 @@ bool ParseLine(const std::string& keyword, std::istringstream& words, Score& sco
         std::string from, release;
         if (!(words >> word >> from >> release) || !ParseChord(word, score.lastChord) ||
             !ParseNumber(from, score.lastChordFrom) || !ParseNumber(release, score.lastChordRelease) ||
-            score.lastChordFrom < 0 || score.lastChordRelease <= score.lastChordFrom)
-            return why = "lastchord needs a chord, a first beat and a later release beat", false;
+            score.lastChordFrom < 0 || std::fmod(score.lastChordFrom, 4.0) != 0 ||
+            score.lastChordRelease <= score.lastChordFrom)
+            return why = "lastchord needs a chord, the first beat of a bar and a later release beat", false;
     } else if (keyword == "pattern") {
         return ParsePattern(words, score, why);
     } else if (keyword == "melody") {

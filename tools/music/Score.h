@@ -50,7 +50,7 @@ struct Score {
     double lengthBeats = 0;  // how much to render
     std::vector<Chord> chords;
     Chord lastChord;
-    double lastChordFrom = -1, lastChordRelease = -1;  // beats; negative when the score has none
+    double lastChordFrom = -1, lastChordRelease = -1;  // beats, the first on a bar; negative when none
     std::map<std::string, Pattern> patterns;
     std::map<std::string, Melody> melodies;
     std::vector<Section> sections;

@@ -117,6 +117,7 @@ std::vector<NoteEvent> Arrange(const Score& score) {
                 const std::vector<int> tones = Voicing(score.ChordAt(beat));
                 hit.note = tones[(k / 2) % tones.size()] + 12;
                 hit.brightness = static_cast<float>(std::min(1.0, beat / 32.0));
+                hit.toLeft = (k / 2) % 2 == 0;
             }
             events.push_back(hit);
         }

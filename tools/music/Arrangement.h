@@ -12,6 +12,7 @@ struct NoteEvent {
     int note = 0;       // MIDI note (drums other than the tom ignore it)
     float velocity = 1.0f;    // 0..1
     float brightness = 1.0f;  // 0..1, how far the pulse's filter has opened
+    bool toLeft = false;      // the pulse's side: its notes go left and right in turn
 };
 
 constexpr int SampleRate = 44100;

@@ -38,7 +38,7 @@ void PlayPad(StereoBuffer& out, const NoteEvent& e) {
     });
 }
 
-void PlayPulse(StereoBuffer& out, const NoteEvent& e, bool toLeft) {
+void PlayPulse(StereoBuffer& out, const NoteEvent& e) {
     Saw a, b;
     b.SetPhase(0.5);
     LowPass filter;
@@ -48,7 +48,7 @@ void PlayPulse(StereoBuffer& out, const NoteEvent& e, bool toLeft) {
         const double square = a.Next(frequency) - b.Next(frequency);
         const double v = 0.16 * e.velocity * filter.Next(square, cutoff) * std::exp(-t * 9.0) *
                          Envelope(t, gate, 0.002, release);
-        return toLeft ? Voice{v, 0.6 * v} : Voice{0.6 * v, v};
+        return e.toLeft ? Voice{v, 0.6 * v} : Voice{0.6 * v, v};
     });
 }
 
@@ -129,7 +129,7 @@ void PlayNote(StereoBuffer& out, const NoteEvent& e, uint32_t seed) {
     switch (e.instrument) {
     case Instrument::Bass: PlayBass(out, e); break;
     case Instrument::Pad: PlayPad(out, e); break;
-    case Instrument::Pulse: PlayPulse(out, e, seed % 2 == 0); break;
+    case Instrument::Pulse: PlayPulse(out, e); break;
     case Instrument::Lead: PlayLead(out, e); break;
     case Instrument::Bell: PlayBell(out, e); break;
     default: break;

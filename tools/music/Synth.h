@@ -10,7 +10,7 @@
 // position in the list.
 StereoBuffer Render(const std::vector<NoteEvent>& events, int64_t frames, int64_t echoFrames);
 
-// Plays one note alone into `out` (seed as for its place in a list).
+// Plays one note alone into `out`; `seed` picks a drum's noise.
 void PlayNote(StereoBuffer& out, const NoteEvent& note, uint32_t seed);
 
 // The largest absolute sample of either channel.

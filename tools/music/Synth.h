@@ -4,10 +4,10 @@
 
 #include <vector>
 
-// Renders `frames` frames: the drums straight to the mix, bass, pad and pulse
-// ducking under the kick, lead and bell through a ping-pong echo of
-// `echoFrames`. Deterministic: the noise of every drum hit is seeded from its
-// position in the list.
+// Renders `frames` frames: pad and pulse ducking under the kick, lead and bell
+// through a ping-pong echo of `echoFrames`, and snare, toms, crash, chords
+// and the echoed lead into a small room as well. Deterministic: the noise of
+// every drum hit is seeded from its position in the list.
 StereoBuffer Render(const std::vector<NoteEvent>& events, int64_t frames, int64_t echoFrames);
 
 // Plays one note alone into `out`; `seed` picks a drum's noise.

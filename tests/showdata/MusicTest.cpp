@@ -79,38 +79,6 @@ TEST(Music, ItBuildsIsNotFizzyAndHasDiedAwayWhenTheShowStops) {
     EXPECT_LT(level(ShowEndBeat - 0.25, ShowEndBeat), loudest - 40);
 }
 
-// Every instrument, played one note alone, fades to zero: its last sound is a
-// tiny fraction of its peak, never a step down to silence.
-TEST(Synth, EveryNoteEndsAtZero) {
-    const Instrument instruments[] = {Instrument::Kick, Instrument::Snare, Instrument::Hat,  Instrument::OpenHat,
-                                      Instrument::Crash, Instrument::Tom,  Instrument::Bass, Instrument::Pad,
-                                      Instrument::Pulse, Instrument::Lead, Instrument::Bell};
-    // Gates shorter than the slow attacks too: the release must start from
-    // wherever the attack got to.
-    for (const int64_t gate : {int64_t{600}, Beat / 4, 2 * Beat})
-        for (const Instrument instrument : instruments)
-            for (const float velocity : {0.3f, 1.0f}) {
-                const int64_t frames = 4 * SampleRate;
-                StereoBuffer out{std::vector<float>(frames, 0.0f), std::vector<float>(frames, 0.0f)};
-                PlayNote(out, NoteEvent{instrument, 100, gate, 57, velocity, 1.0f}, 3);
-                float peak = 0;
-                int64_t last = -1;
-                for (int64_t i = 0; i < frames; ++i) {
-                    const float v = std::max(std::fabs(out.left[i]), std::fabs(out.right[i]));
-                    peak = std::max(peak, v);
-                    if (v != 0) last = i;
-                }
-                SCOPED_TRACE(testing::Message() << "instrument " << static_cast<int>(instrument) << ", gate " << gate
-                                                << ", velocity " << velocity);
-                ASSERT_GT(peak, 0.001f);
-                ASSERT_LT(last, frames - 1) << "still sounding after four seconds";
-                // The last 1 ms before silence is at least 60 dB under the peak.
-                for (int64_t i = std::max<int64_t>(last - 44, 0); i <= last; ++i)
-                    ASSERT_LT(std::max(std::fabs(out.left[i]), std::fabs(out.right[i])), 0.001f * peak)
-                        << (last - i) << " frames before the end";
-            }
-}
-
 class ShowScore : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr size_t Window = 96;  // frames of look-ahead: about 2 ms
-constexpr double ReleaseSeconds = 0.12;
+constexpr double ReleaseDbPerSecond = 40.0;  // 4 dB of reduction are gone in 0.1 s
 
 // For every i the smallest of values[i - window + 1 .. i] (a sliding minimum).
 std::vector<float> TrailingMinimum(const std::vector<float>& values, size_t window) {
@@ -30,10 +30,14 @@ void Limit(StereoBuffer& mix, float ceiling) {
         needed[i] = peak > ceiling ? ceiling / peak : 1.0f;
     }
     // Every gain of the window after a peak is at most what the peak needs,
-    // and recovers slowly after it ...
+    // and rises again at a steady rate in decibels until it is back at 1 ...
     std::vector<float> held = TrailingMinimum(needed, Window);
-    const auto recover = static_cast<float>(1.0 - std::exp(-1.0 / (ReleaseSeconds * synth::Rate)));
-    for (size_t i = 1; i < frames; ++i) held[i] = std::min(held[i], held[i - 1] + (1.0f - held[i - 1]) * recover);
+    const double rise = std::pow(10.0, ReleaseDbPerSecond / 20.0 / synth::Rate);
+    double gain = 1.0;
+    for (size_t i = 0; i < frames; ++i) {
+        gain = std::min({1.0, gain * rise, static_cast<double>(held[i])});
+        held[i] = static_cast<float>(gain);
+    }
     // ... so the gain of a frame, the average of the window that starts at
     // it, is at most what any peak in that window needs, and it falls
     // smoothly ahead of the peak instead of at once.

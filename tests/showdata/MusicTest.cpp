@@ -2,7 +2,7 @@
 // show's beat clock.
 #include "tests/showdata/SoundMeasures.h"
 #include "tests/support/ToolRun.h"
-#include "tools/music/Synth.h"
+#include "tools/music/Arrangement.h"
 
 #include <gtest/gtest.h>
 

@@ -23,13 +23,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "bench/OffscreenBench.h"
 #include "graph/Evaluator.h"
 #include "tools/capture/FrameSchedule.h"
 #include "tools/capture/OffscreenShow.h"
@@ -53,18 +52,6 @@ std::vector<double> BenchBeats() {
     std::vector<double> beats;
     for (std::string item; std::getline(list, item, ',');) beats.push_back(std::strtod(item.c_str(), nullptr));
     return beats;
-}
-
-bool ShowStarted(std::string& error) {
-    static std::string failure;
-    static const bool started = [] {
-        std::error_code ignored;
-        if (!std::filesystem::is_directory("data") && std::filesystem::is_directory(ZELVANE_BUILD_DIR "/data"))
-            std::filesystem::current_path(ZELVANE_BUILD_DIR, ignored);
-        return StartOffscreenShow(Width, Height, 1.0, failure);
-    }();
-    error = failure;
-    return started;
 }
 
 // The picture written at `beat` after `warmupFrames` frames from a fresh graph.
@@ -93,7 +80,7 @@ const std::vector<uint8_t>& Reference(double beat) {
 
 void WarmupDifference(benchmark::State& state) {
     std::string error;
-    if (!ShowStarted(error)) {
+    if (!BenchShowStarted(Width, Height, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

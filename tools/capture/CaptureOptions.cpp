@@ -62,7 +62,8 @@ const cli::Tool CaptureCommandLine{
         {"--to", "T", "a range: stop before this clock (default and at most: the show's end)"},
         {"--frames", "N", "a range: write N frames instead of stopping at --to"},
         {"--fps", "F", "frame rate of the range and of the warm-up (default 60)"},
-        {"--warmup", "SECONDS", "show time rendered before the first written frame (default 1)"},
+        {"--warmup", "SECONDS", "show time rendered before the first written frame\n"
+                                "(default: 24 frames, enough for the temporal effects)"},
         {"--size", "WxH", "display size (default 1920x1080)"},
         {"--scale", "F", "render the show's offscreen targets at F times their size,\n"
                          "above 0 and at most 1 (default 1: the sizes the show gives)"},
@@ -78,6 +79,11 @@ const cli::Tool CaptureCommandLine{
     "Clocks of a range are beats, or seconds with an s suffix: 12.5s. Ctrl-C stops a range\n"
     "after the frame in hand and keeps what was written.\n",
 };
+
+int64_t WarmupFrames(const CaptureOptions& options) {
+    if (options.warmupSeconds < 0.0) return DefaultWarmupFrames;
+    return static_cast<int64_t>(std::ceil(options.warmupSeconds * options.fps - 1e-9));
+}
 
 bool WritesVideo(const CaptureOptions& options) {
     return options.mode == CaptureMode::Range && EndsWith(options.out, ".mp4");

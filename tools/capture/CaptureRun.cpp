@@ -161,7 +161,7 @@ int RunCapture(CaptureOptions options) {
         count = options.frameCount > 0 ? options.frameCount : FramesBetween(options.startSamples, end, options.fps);
         if (count < 1) return Fail("the range holds no frame: the show ends at beat " + BeatText(showEnd));
     }
-    FrameSchedule schedule = BuildFrameSchedule(options.startSamples, count, options.fps, options.warmupSeconds);
+    FrameSchedule schedule = BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options));
     bool writesPictures = !options.out.empty();
     FrameOutput output(options);
     if (writesPictures && !output.open(count, error)) return Fail(error);

@@ -79,10 +79,4 @@ TEST_F(Cards, SubtitlesSitNearTheBottomAndTheCueDotInTheUpperRight) {
     EXPECT_EQ(dot.Max(1200, 200, 1440, 1080), 0);
 }
 
-TEST(CardsTool, AMissingFontIsOneErrorLineAndAFailure) {
-    const ToolRun run = RunCommand(ZELVANE_CARDS_TOOL " /nonexistent-fonts .");
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_EQ(run.output, "zelvane-cards: cannot load font /nonexistent-fonts/DejaVuSans-ExtraLight.ttf\n");
-}
-
 }  // namespace

@@ -51,7 +51,7 @@ TEST(MeshTool, KeepsTheToolsConventionForBadArgumentsAndBadFiles) {
                        {"tree a.hgm b.hgm", 2, "tree takes one FILE.hgm"},
                        {"--scale 2 tree a.hgm", 2, "unknown option '--scale'"},
                        {"convert no-such-file.obj out.hgm", 1, "no-such-file.obj: cannot be read"},
-                       {"convert folder.obj out.hgm", 1, "folder.obj: cannot be read"},
+                       {"convert folder.obj out.hgm", 1, "folder.obj: is a folder, not a file"},
                        {"convert nan.obj out.hgm", 1, "nan.obj:2: not a finite number: \"nan\""},
                        {"convert malformed.obj out.hgm", 1, "malformed.obj:4: position index \"3x\" is not a whole number"},
                        {"tree " + Data("cube.obj"), 1, Data("cube.obj") + ": not a well-formed HGM1 file"},

@@ -53,7 +53,7 @@ TEST(ShowDataTools, MusicRefusals) {
                        {"a.score", 2, "missing arguments"},
                        {"--tempo 90 a.score b.ogg", 2, "unknown option '--tempo'"},
                        {"/nonexistent.score out.ogg", 1, "/nonexistent.score: cannot be read"},
-                       {"/tmp out.ogg", 1, "/tmp: is a folder, not a score"},
+                       {"/tmp out.ogg", 1, "/tmp: is a folder, not a file"},
                        {"broken.score out.ogg", 1, "broken.score:4: "},
                        {"binary.score out.ogg", 1, "binary.score:1: "},
                    });

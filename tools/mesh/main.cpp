@@ -18,16 +18,19 @@ const cli::Tool Tool{"zelvane-mesh", "zelvane-mesh convert INPUT.obj OUTPUT.hgm\
                      "part tree of an HGM1 file with its counts.",
                      {}, 1, 3};
 
-bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes) {
+// The file's bytes; false with the reason in `error`.
+bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::error_code ignored;
-    return !std::filesystem::is_directory(path, ignored) && platform::ReadWholeFile(path.c_str(), bytes);
+    if (std::filesystem::is_directory(path, ignored)) return error = path + ": is a folder, not a file", false;
+    if (!platform::ReadWholeFile(path.c_str(), bytes)) return error = path + ": cannot be read", false;
+    return true;
 }
 
 int Convert(const std::string& input, const std::string& output) {
     std::vector<uint8_t> bytes;
-    if (!ReadInput(input, bytes)) return cli::Fail(Tool, input + ": cannot be read");
-    MeshPart part;
     std::string error;
+    if (!ReadInput(input, bytes, error)) return cli::Fail(Tool, error);
+    MeshPart part;
     if (!ReadObj(std::string(bytes.begin(), bytes.end()), part, error))
         return cli::Fail(Tool, cli::FileMessage(input, error));
     Mesh mesh;
@@ -44,7 +47,8 @@ int Convert(const std::string& input, const std::string& output) {
 
 int Tree(const std::string& input) {
     std::vector<uint8_t> bytes;
-    if (!ReadInput(input, bytes)) return cli::Fail(Tool, input + ": cannot be read");
+    std::string error;
+    if (!ReadInput(input, bytes, error)) return cli::Fail(Tool, error);
     Mesh mesh;
     if (!ParseMesh(bytes.data(), bytes.size(), mesh))
         return cli::Fail(Tool, input + ": not a well-formed HGM1 file (bad magic, truncated or inconsistent)");

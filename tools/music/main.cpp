@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const std::string& outPath = args.positionals[1];
 
     std::error_code ignored;
-    if (std::filesystem::is_directory(scorePath, ignored)) return cli::Fail(tool, scorePath + ": is a folder, not a score");
+    if (std::filesystem::is_directory(scorePath, ignored)) return cli::Fail(tool, scorePath + ": is a folder, not a file");
     std::ifstream in(scorePath, std::ios::binary);
     if (!in) return cli::Fail(tool, scorePath + ": cannot be read");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,0 +1,339 @@
+#include "tools/studio/Studio.h"
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "audio/AudioClock.h"
+#include "graph/Evaluator.h"
+#include "graph/Graph.h"
+#include "graph/ProjectLoader.h"
+#include "graph/ValueNodes.h"
+#include "tools/studio/FileWatch.h"
+#include "tools/studio/MusicTransport.h"
+#include "tools/studio/PassTimes.h"
+#include "tools/studio/ShowBuild.h"
+#include "tools/studio/ShowPrograms.h"
+#include "tools/studio/ShowSections.h"
+#include "tools/studio/StudioWindow.h"
+#include "tools/studio/TextOverlay.h"
+#include "tools/studio/Transport.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Saved files are looked for this often.
+constexpr auto WatchInterval = std::chrono::milliseconds(50);
+constexpr float ScaleKeys[] = {1.0f, 0.5f, 0.25f, 0.125f};
+
+uint32_t studioClock = 0;
+uint32_t ReadStudioClock() { return studioClock; }
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string Format(const char* format, double a, double b = 0.0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+bool IsPassClass(const std::string& name) {
+    return name == "ClearNode" || name == "DrawNode" || name == "PassNode" || name == "FeedbackPassNode" ||
+           name == "BlurPyramidNode" || name == "MeshDrawNode";
+}
+
+class Studio {
+public:
+    explicit Studio(const StudioOptions& options) : options_(options), scale_(options.scale), transport_(0, {}) {}
+
+    int Run();
+
+private:
+    bool Start(std::string& error);
+    void SyncMusic() { music_.Start(transport_.position(), transport_.playing()); }
+    void HandleKey(SDL_Keycode key);
+    void LookForSaves();
+    void ReloadShow(double savedAt);
+    void ReloadShaders(double savedAt);
+    void Report(const std::vector<std::string>& faults, double savedAt, const std::string& what);
+    void Render();
+    std::vector<TextLine> StatusLines() const;
+    std::vector<TextLine> PassLines() const;
+
+    StudioOptions options_;
+    float scale_;
+    StudioWindow window_;
+    TextOverlay text_;
+    ShowPrograms programs_;
+    std::unique_ptr<CompiledShow> show_;
+    Transport transport_;
+    MusicTransport music_;
+    PassTimes passTimes_;
+    FileWatch showWatch_, shaderWatch_;
+    SteadyClock::time_point nextLook_{};
+    std::vector<std::string> faults_;
+    // Wall time of the save whose result the next frame shows; 0: none.
+    double pendingSave_ = 0.0;
+    std::string pendingWhat_;
+    double frameMilliseconds_ = 0.0;
+    bool overlay_ = true, help_ = false, redraw_ = true, quit_ = false;
+};
+
+bool Studio::Start(std::string& error) {
+    namespace fs = std::filesystem;
+    if (options_.root != ".") {
+        // The show and the shaders are named from where the studio started, data/ from the root.
+        options_.show = fs::absolute(options_.show).string();
+        options_.shaders = fs::absolute(options_.shaders).string();
+        if (chdir(options_.root.c_str()) != 0) {
+            error = "cannot enter " + options_.root;
+            return false;
+        }
+    }
+    if (!fs::is_directory("data"))
+        std::fprintf(stderr, "zelvane-studio: no data/ folder here: no music, pictures or mesh (give --root)\n");
+    show_ = CompileShow(options_.show, error);
+    if (!show_) return false;
+    if (!window_.Open(options_.width, options_.height, error)) return false;
+    if (!text_.Load(StudioFontPath, 15.0f, error)) return false;
+
+    SetClockSource(&ReadStudioClock);
+    CreateGraph();
+    programs_.CompileBuiltIn();
+    faults_ = programs_.Update(options_.shaders);
+    for (const std::string& fault : faults_) std::fprintf(stderr, "%s\n", fault.c_str());
+    if (!BuildShowGraph(*show_, scale_)) {
+        error = options_.show + ": the loader refuses the compiled streams";
+        return false;
+    }
+    showWatch_.Watch({options_.show});
+    shaderWatch_.Watch(programs_.files());
+
+    std::vector<double> starts;
+    for (const ShowSection& section : ShowSections()) starts.push_back(section.start);
+    transport_ = Transport(static_cast<int64_t>(std::llround(ProjectLength * SamplesPerBeat)), starts);
+    transport_.SeekTo(static_cast<int64_t>(std::llround(options_.beat * SamplesPerBeat)));
+    if (options_.loopIn >= 0.0)
+        transport_.SetLoop(std::llround(options_.loopIn * SamplesPerBeat), std::llround(options_.loopOut * SamplesPerBeat));
+    transport_.SetPlaying(!options_.paused);
+    std::string musicProblem;
+    if (!music_.Load("data/music.ogg", musicProblem)) std::fprintf(stderr, "zelvane-studio: %s\n", musicProblem.c_str());
+    SyncMusic();
+    passTimes_.Start();
+    return true;
+}
+
+void Studio::HandleKey(SDL_Keycode key) {
+    redraw_ = true;
+    const bool wasPlaying = transport_.playing();
+    const int64_t wasAt = transport_.position();
+    switch (key) {
+        case SDLK_ESCAPE: quit_ = true; return;
+        case SDLK_SPACE: transport_.TogglePlay(); break;
+        case SDLK_PERIOD: transport_.Step(+1); break;
+        case SDLK_COMMA: transport_.Step(-1); break;
+        case SDLK_RIGHT: transport_.Seek(SeekUnit::Beat, +1); break;
+        case SDLK_LEFT: transport_.Seek(SeekUnit::Beat, -1); break;
+        case SDLK_UP: transport_.Seek(SeekUnit::Bar, +1); break;
+        case SDLK_DOWN: transport_.Seek(SeekUnit::Bar, -1); break;
+        case SDLK_PAGEDOWN: transport_.Seek(SeekUnit::Section, +1); break;
+        case SDLK_PAGEUP: transport_.Seek(SeekUnit::Section, -1); break;
+        case SDLK_HOME: transport_.SeekTo(0); break;
+        case SDLK_i: transport_.SetLoopIn(); return;
+        case SDLK_o: transport_.SetLoopOut(); return;
+        case SDLK_l: transport_.ClearLoop(); return;
+        case SDLK_TAB: overlay_ = !overlay_; return;
+        case SDLK_h:
+        case SDLK_F1: help_ = !help_; return;
+        case SDLK_r:
+            ReloadShow(0.0);
+            ReloadShaders(0.0);
+            return;
+        case SDLK_1:
+        case SDLK_2:
+        case SDLK_3:
+        case SDLK_4:
+            scale_ = ScaleKeys[key - SDLK_1];
+            BuildShowGraph(*show_, scale_);
+            passTimes_.Clear();
+            return;
+        default: redraw_ = false; return;
+    }
+    if (transport_.playing() != wasPlaying || transport_.position() != wasAt) SyncMusic();
+}
+
+void Studio::Report(const std::vector<std::string>& faults, double savedAt, const std::string& what) {
+    for (const std::string& fault : faults) std::fprintf(stderr, "zelvane-studio: %s\n", fault.c_str());
+    faults_ = faults;
+    redraw_ = true;
+    if (faults.empty() && savedAt > 0.0) {
+        pendingSave_ = savedAt;
+        pendingWhat_ = what;
+    }
+}
+
+void Studio::ReloadShow(double savedAt) {
+    std::string error;
+    std::unique_ptr<CompiledShow> show = CompileShow(options_.show, error);
+    if (!show) return Report({error}, savedAt, "");
+    if (!BuildShowGraph(*show, scale_)) {
+        // The old show's graph is gone with the failed load: make it again.
+        BuildShowGraph(*show_, scale_);
+        return Report({options_.show + ": the loader refuses the compiled streams"}, savedAt, "");
+    }
+    show_ = std::move(show);
+    passTimes_.Clear();
+    Report({}, savedAt, options_.show);
+}
+
+void Studio::ReloadShaders(double savedAt) {
+    Report(programs_.Update(options_.shaders), savedAt, "shaders");
+    shaderWatch_.Watch(programs_.files());
+    // Programs changed under nodes whose inputs stand still: draw them all again.
+    for (int32_t i = 0; i < TheGraph->nodes.count; ++i)
+        if (Node* node = TheGraph->nodes[i]) node->dirty = 1;
+}
+
+void Studio::LookForSaves() {
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (now < nextLook_) return;
+    nextLook_ = now + WatchInterval;
+    double savedAt = 0.0;
+    if (showWatch_.Changed(savedAt)) ReloadShow(savedAt);
+    if (shaderWatch_.Changed(savedAt)) ReloadShaders(savedAt);
+}
+
+std::vector<TextLine> Studio::StatusLines() const {
+    const double beat = static_cast<double>(transport_.position()) / SamplesPerBeat;
+    const ShowSection* section = &ShowSections().front();
+    for (const ShowSection& s : ShowSections())
+        if (beat >= s.start) section = &s;
+    const int wholeBeat = static_cast<int>(std::floor(beat));
+    std::string status = Format("beat %7.2f   bar %3.0f", beat, wholeBeat / 4 + 1.0) +
+                         Format(".%.0f   ", wholeBeat % 4 + 1.0) + std::string(section->name) +
+                         Format(" (%.0f)", section->start);
+    std::string state = std::string(transport_.playing() ? "playing" : "paused ") + Format("   scale %.3g", scale_) +
+                        Format("   frame %.0f ms", frameMilliseconds_);
+    const Loop& loop = transport_.loop();
+    if (loop.in >= 0 || loop.out >= 0)
+        state += Format("   loop %.2f", loop.in >= 0 ? static_cast<double>(loop.in) / SamplesPerBeat : -1.0) +
+                 Format(":%.2f", loop.out >= 0 ? static_cast<double>(loop.out) / SamplesPerBeat : -1.0) +
+                 (loop.active() ? "" : " (off)");
+    if (!music_.audible()) state += "   (silent)";
+    std::vector<TextLine> lines = {{status}, {state}};
+    // What each switch passes on: the card, the cue dot.
+    for (int32_t i = 0; i < TheGraph->nodes.count; ++i) {
+        Node* node = TheGraph->nodes[i];
+        if (!node || !node->isSwitch()) continue;
+        const SwitchGroups groups = ReadSwitchGroups(*node);
+        const int32_t first = 2 + groups.selected * groups.size;
+        const int32_t source = first < node->inputCount ? node->inputs[first].source : -1;
+        const std::string shows = source >= 0 ? show_->source.nodes[source].name : "nothing";
+        lines.push_back({show_->source.nodes[i].name + ": " + shows});
+    }
+    return lines;
+}
+
+std::vector<TextLine> Studio::PassLines() const {
+    std::vector<TextLine> lines = {{passTimes_.usesQueries() ? "ms per pass (GL timer queries)"
+                                                             : "ms per pass (wall time of a finished draw)"}};
+    auto row = [](const std::string& name, double milliseconds) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%-18s %9.1f", name.c_str(), milliseconds);
+        return TextLine{line};
+    };
+    double total = 0.0;
+    const std::vector<double>& times = passTimes_.milliseconds();
+    for (size_t i = 0; i < times.size() && i < show_->source.nodes.size(); ++i) {
+        const project::Node& node = show_->source.nodes[i];
+        if (times[i] < 0.0 || !IsPassClass(project::NodeClassNames[node.type])) continue;
+        lines.push_back(row(node.name, times[i]));
+        total += times[i];
+    }
+    lines.push_back(row("total", total));
+    return lines;
+}
+
+void Studio::Render() {
+    const SteadyClock::time_point began = SteadyClock::now();
+    int width = 0, height = 0;
+    window_.Measure(width, height);
+    studioClock = static_cast<uint32_t>(transport_.position());
+    // The window's back buffer is not kept between frames: the chain into
+    // it (window clear, grade) draws every frame even when nothing moved.
+    if (OutputNode >= 0 && TheGraph->nodes[OutputNode]) TheGraph->nodes[OutputNode]->dirty = 1;
+    glViewport(0, 0, width, height);
+    EvaluateFrame();
+    passTimes_.FinishFrame();
+
+    if (overlay_) {
+        text_.Draw(width, height, 8, 8, StatusLines());
+        const int below = 8 + static_cast<int>(StatusLines().size()) * text_.lineHeight() + 20;
+        text_.Draw(width, height, 8, below, PassLines());
+    }
+    if (help_) {
+        std::vector<TextLine> lines;
+        std::string keys = StudioKeys();
+        for (size_t at = 0, next; at < keys.size(); at = next + 1) {
+            next = keys.find('\n', at);
+            if (next == std::string::npos) next = keys.size();
+            lines.push_back({keys.substr(at, next - at)});
+        }
+        text_.Draw(width, height, width / 2 - 200, 8, lines);
+    }
+    if (!faults_.empty()) {
+        std::vector<TextLine> lines;
+        for (const std::string& fault : faults_) lines.push_back({fault, 1.0f, 0.45f, 0.4f});
+        text_.Draw(width, height, 8, -8, lines);
+    }
+    window_.Swap();
+    frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
+    if (pendingSave_ > 0.0) {
+        std::printf("zelvane-studio: %s reloaded; new frame %.0f ms after the save\n", pendingWhat_.c_str(),
+                    (WallSeconds() - pendingSave_) * 1000.0);
+        std::fflush(stdout);
+        pendingSave_ = 0.0;
+    }
+    redraw_ = false;
+}
+
+int Studio::Run() {
+    std::string error;
+    if (!Start(error)) {
+        std::fprintf(stderr, "zelvane-studio: %s\n", error.c_str());
+        return 1;
+    }
+    while (!quit_) {
+        SDL_Event event;
+        // Paused and unchanged, the picture on screen stays right: wait for something to happen.
+        const bool idle = !transport_.playing() && !redraw_;
+        if (idle ? SDL_WaitEventTimeout(&event, 50) : SDL_PollEvent(&event)) {
+            do {
+                if (event.type == SDL_QUIT) quit_ = true;
+                if (event.type == SDL_KEYDOWN) HandleKey(event.key.keysym.sym);
+                if (event.type == SDL_WINDOWEVENT) redraw_ = true;
+            } while (SDL_PollEvent(&event));
+        }
+        if (quit_) break;
+        LookForSaves();
+        if (transport_.playing() && transport_.Follow(music_.Heard())) {
+            SyncMusic();
+            redraw_ = true;
+        }
+        if (transport_.playing() || redraw_) Render();
+    }
+    passTimes_.Stop();
+    return 0;
+}
+
+}  // namespace
+
+int RunStudio(const StudioOptions& options) { return Studio(options).Run(); }

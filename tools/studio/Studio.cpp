@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,11 @@ using SteadyClock = std::chrono::steady_clock;
 // Saved files are looked for this often.
 constexpr auto WatchInterval = std::chrono::milliseconds(50);
 constexpr float ScaleKeys[] = {1.0f, 0.5f, 0.25f, 0.125f};
+// Anti-aliasing and motion blur read earlier frames, and anti-aliasing takes
+// a new picture into its history over many frames. At a standstill after a
+// jump, a new graph or an edit, this many frames leading up to the position
+// are drawn (each shown as it is ready, so the picture settles visibly).
+constexpr int WarmupFrames = 16;
 
 uint32_t studioClock = 0;
 uint32_t ReadStudioClock() { return studioClock; }
@@ -63,7 +69,8 @@ private:
     void LookForSaves();
     void ReloadShow(double savedAt);
     void ReloadShaders(double savedAt);
-    void Report(const std::vector<std::string>& faults, double savedAt, const std::string& what);
+    void Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
+                const std::string& what);
     void Render();
     std::vector<TextLine> StatusLines() const;
     std::vector<TextLine> PassLines() const;
@@ -79,12 +86,21 @@ private:
     PassTimes passTimes_;
     FileWatch showWatch_, shaderWatch_;
     SteadyClock::time_point nextLook_{};
-    std::vector<std::string> faults_;
+    // What the compilers said about the show source and the shaders now on
+    // screen; empty when the last save of each went in.
+    std::vector<std::string> showFaults_, shaderFaults_;
     // Wall time of the save whose result the next frame shows; 0: none.
     double pendingSave_ = 0.0;
     std::string pendingWhat_;
     double frameMilliseconds_ = 0.0;
-    bool overlay_ = true, help_ = false, redraw_ = true, quit_ = false;
+    bool overlay_ = true, help_ = false, quit_ = false;
+    // Frames to draw even while paused: one after anything changed on screen,
+    // two after a graph was made, whose first frame fills only its output.
+    int framesOwed_ = 1;
+    void Redraw(int frames = 1) { framesOwed_ = std::max(framesOwed_, frames); }
+    // Frames of warm-up still to draw before the position itself.
+    int warmupLeft_ = 0;
+    void Rebuild();
 };
 
 bool Studio::Start(std::string& error) {
@@ -108,12 +124,12 @@ bool Studio::Start(std::string& error) {
     SetClockSource(&ReadStudioClock);
     CreateGraph();
     programs_.CompileBuiltIn();
-    faults_ = programs_.Update(options_.shaders);
-    for (const std::string& fault : faults_) std::fprintf(stderr, "%s\n", fault.c_str());
+    Report(shaderFaults_, programs_.Update(options_.shaders), 0.0, "");
     if (!BuildShowGraph(*show_, scale_)) {
         error = options_.show + ": the loader refuses the compiled streams";
         return false;
     }
+    warmupLeft_ = WarmupFrames;
     showWatch_.Watch({options_.show});
     shaderWatch_.Watch(programs_.files());
 
@@ -132,7 +148,7 @@ bool Studio::Start(std::string& error) {
 }
 
 void Studio::HandleKey(SDL_Keycode key) {
-    redraw_ = true;
+    Redraw();
     const bool wasPlaying = transport_.playing();
     const int64_t wasAt = transport_.position();
     switch (key) {
@@ -162,18 +178,27 @@ void Studio::HandleKey(SDL_Keycode key) {
         case SDLK_3:
         case SDLK_4:
             scale_ = ScaleKeys[key - SDLK_1];
-            BuildShowGraph(*show_, scale_);
-            passTimes_.Clear();
+            Rebuild();
             return;
-        default: redraw_ = false; return;
+        default: return;
     }
     if (transport_.playing() != wasPlaying || transport_.position() != wasAt) SyncMusic();
+    // A jump leaves the temporal passes with another shot's history.
+    const int64_t moved = transport_.position() - wasAt;
+    if (moved > SamplesPerStep || moved < -SamplesPerStep) warmupLeft_ = WarmupFrames;
 }
 
-void Studio::Report(const std::vector<std::string>& faults, double savedAt, const std::string& what) {
+void Studio::Rebuild() {
+    BuildShowGraph(*show_, scale_);
+    passTimes_.Clear();
+    warmupLeft_ = WarmupFrames;
+}
+
+void Studio::Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
+                    const std::string& what) {
     for (const std::string& fault : faults) std::fprintf(stderr, "zelvane-studio: %s\n", fault.c_str());
-    faults_ = faults;
-    redraw_ = true;
+    kept = faults;
+    Redraw();
     if (faults.empty() && savedAt > 0.0) {
         pendingSave_ = savedAt;
         pendingWhat_ = what;
@@ -183,23 +208,26 @@ void Studio::Report(const std::vector<std::string>& faults, double savedAt, cons
 void Studio::ReloadShow(double savedAt) {
     std::string error;
     std::unique_ptr<CompiledShow> show = CompileShow(options_.show, error);
-    if (!show) return Report({error}, savedAt, "");
-    if (!BuildShowGraph(*show, scale_)) {
-        // The old show's graph is gone with the failed load: make it again.
-        BuildShowGraph(*show_, scale_);
-        return Report({options_.show + ": the loader refuses the compiled streams"}, savedAt, "");
-    }
+    if (!show) return Report(showFaults_, {error}, savedAt, "");
+    const bool inPlace = SameStructure(show_->source, show->source);
     show_ = std::move(show);
-    passTimes_.Clear();
-    Report({}, savedAt, options_.show);
+    if (inPlace) {
+        PatchShowGraph(*show_, scale_);
+    } else {
+        Rebuild();
+    }
+    transport_.SetEnd(static_cast<int64_t>(std::llround(ProjectLength * SamplesPerBeat)));
+    Report(showFaults_, {}, savedAt, options_.show);
+    warmupLeft_ = WarmupFrames;
 }
 
 void Studio::ReloadShaders(double savedAt) {
-    Report(programs_.Update(options_.shaders), savedAt, "shaders");
+    Report(shaderFaults_, programs_.Update(options_.shaders), savedAt, "shaders");
     shaderWatch_.Watch(programs_.files());
     // Programs changed under nodes whose inputs stand still: draw them all again.
     for (int32_t i = 0; i < TheGraph->nodes.count; ++i)
         if (Node* node = TheGraph->nodes[i]) node->dirty = 1;
+    warmupLeft_ = WarmupFrames;
 }
 
 void Studio::LookForSaves() {
@@ -266,7 +294,10 @@ void Studio::Render() {
     const SteadyClock::time_point began = SteadyClock::now();
     int width = 0, height = 0;
     window_.Measure(width, height);
-    studioClock = static_cast<uint32_t>(transport_.position());
+    if (transport_.playing()) warmupLeft_ = 0;
+    const int64_t lead = std::max<int64_t>(transport_.position() - warmupLeft_ * SamplesPerStep, 0);
+    studioClock = static_cast<uint32_t>(lead);
+    warmupLeft_ = std::max(warmupLeft_ - 1, 0);
     // The window's back buffer is not kept between frames: the chain into
     // it (window clear, grade) draws every frame even when nothing moved.
     if (OutputNode >= 0 && TheGraph->nodes[OutputNode]) TheGraph->nodes[OutputNode]->dirty = 1;
@@ -287,13 +318,12 @@ void Studio::Render() {
             if (next == std::string::npos) next = keys.size();
             lines.push_back({keys.substr(at, next - at)});
         }
-        text_.Draw(width, height, width / 2 - 200, 8, lines);
+        text_.Draw(width, height, width - text_.Width(lines) - 8, 8, lines);
     }
-    if (!faults_.empty()) {
-        std::vector<TextLine> lines;
-        for (const std::string& fault : faults_) lines.push_back({fault, 1.0f, 0.45f, 0.4f});
-        text_.Draw(width, height, 8, -8, lines);
-    }
+    std::vector<TextLine> faults;
+    for (const auto* list : {&showFaults_, &shaderFaults_})
+        for (const std::string& fault : *list) faults.push_back({fault, 1.0f, 0.45f, 0.4f});
+    text_.Draw(width, height, 8, -8, faults);
     window_.Swap();
     frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
     if (pendingSave_ > 0.0) {
@@ -302,7 +332,7 @@ void Studio::Render() {
         std::fflush(stdout);
         pendingSave_ = 0.0;
     }
-    redraw_ = false;
+    framesOwed_ = std::max(framesOwed_ - 1, 0);
 }
 
 int Studio::Run() {
@@ -314,21 +344,21 @@ int Studio::Run() {
     while (!quit_) {
         SDL_Event event;
         // Paused and unchanged, the picture on screen stays right: wait for something to happen.
-        const bool idle = !transport_.playing() && !redraw_;
+        const bool idle = !transport_.playing() && framesOwed_ == 0 && warmupLeft_ == 0;
         if (idle ? SDL_WaitEventTimeout(&event, 50) : SDL_PollEvent(&event)) {
             do {
                 if (event.type == SDL_QUIT) quit_ = true;
                 if (event.type == SDL_KEYDOWN) HandleKey(event.key.keysym.sym);
-                if (event.type == SDL_WINDOWEVENT) redraw_ = true;
+                if (event.type == SDL_WINDOWEVENT) Redraw();
             } while (SDL_PollEvent(&event));
         }
         if (quit_) break;
         LookForSaves();
         if (transport_.playing() && transport_.Follow(music_.Heard())) {
             SyncMusic();
-            redraw_ = true;
+            Redraw();
         }
-        if (transport_.playing() || redraw_) Render();
+        if (transport_.playing() || framesOwed_ > 0 || warmupLeft_ > 0) Render();
     }
     passTimes_.Stop();
     return 0;

@@ -56,11 +56,15 @@ bool TextOverlay::Load(const std::string& fontPath, float pixelHeight, std::stri
     return true;
 }
 
-void TextOverlay::Draw(int windowWidth, int windowHeight, int x, int y, const std::vector<TextLine>& lines) const {
-    if (texture_ == 0 || lines.empty()) return;
+int TextOverlay::Width(const std::vector<TextLine>& lines) const {
     size_t longest = 0;
     for (const TextLine& line : lines) longest = std::max(longest, line.text.size());
-    const float boxWidth = longest * advance_ + 2 * Margin;
+    return static_cast<int>(std::ceil(longest * advance_)) + 2 * Margin;
+}
+
+void TextOverlay::Draw(int windowWidth, int windowHeight, int x, int y, const std::vector<TextLine>& lines) const {
+    if (texture_ == 0 || lines.empty()) return;
+    const float boxWidth = static_cast<float>(Width(lines));
     const float boxHeight = static_cast<float>(lines.size() * lineHeight_ + 2 * Margin);
     const float left = static_cast<float>(x);
     const float top = y >= 0 ? static_cast<float>(y) : windowHeight + y - boxHeight;

@@ -23,6 +23,8 @@ public:
     void Draw(int windowWidth, int windowHeight, int x, int y, const std::vector<TextLine>& lines) const;
 
     int lineHeight() const { return lineHeight_; }
+    // The width of the box Draw puts behind these lines, in pixels.
+    int Width(const std::vector<TextLine>& lines) const;
 
 private:
     uint32_t texture_ = 0;

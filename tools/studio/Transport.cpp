@@ -7,6 +7,11 @@ Transport::Transport(int64_t end, std::vector<double> sections) : end_(end), sec
 
 int64_t Transport::Clamp(int64_t position) const { return std::clamp<int64_t>(position, 0, end_); }
 
+void Transport::SetEnd(int64_t end) {
+    end_ = end;
+    if (position_ > end_) SeekTo(end_);
+}
+
 void Transport::SeekTo(int64_t position) {
     position_ = Clamp(position);
     anchor_ = position_;

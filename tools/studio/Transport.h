@@ -29,6 +29,8 @@ public:
     bool playing() const { return playing_; }
     const Loop& loop() const { return loop_; }
     int64_t end() const { return end_; }
+    // A reloaded show may be longer or shorter; the position stays inside it.
+    void SetEnd(int64_t end);
 
     // Moves to the next (direction +1) or previous (-1) beat, bar or section
     // boundary: strictly past the position, clamped to the show.

@@ -21,11 +21,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float Scale = 0.125f;
-constexpr uint32_t Beat48 = 48 * 25200;
+// Beat 48 itself is a dark frame between two shots; a little later the
+// avenue is in full view.
+constexpr uint32_t Beat50 = 50 * 25200;
 // The picture inside the 64x64 hidden window.
 constexpr int Width = 64, Height = 48;
 
-uint32_t ReadBeat48() { return Beat48; }
+uint32_t ReadClock() { return Beat50; }
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -51,7 +53,7 @@ int LineOf(const fs::path& path, const std::string& what) {
     return 0;
 }
 
-// Mean of red, green and blue over the picture after a few frames at beat 48.
+// Mean of red, green and blue over the picture after a few frames at beat 50.
 struct Frame {
     double red = 0, green = 0, blue = 0;
     double Brightness() const { return (red + green + blue) / 3.0; }
@@ -85,7 +87,7 @@ protected:
         DisplayHeight = 64;
         RenderWidth = Width;
         RenderHeight = Height;
-        SetClockSource(&ReadBeat48);
+        SetClockSource(&ReadClock);
         CreateGraph();
         programs_.CompileBuiltIn();
     }
@@ -114,7 +116,7 @@ protected:
     fs::path Source() const { return dir_ / "show.project"; }
     fs::path Shaders() const { return dir_ / "shaders"; }
 
-    static constexpr int WarmFrames = 8;
+    static constexpr int WarmFrames = 4;
     static ShowPrograms programs_;
     fs::path dir_;
     std::unique_ptr<CompiledShow> show_;
@@ -127,7 +129,7 @@ ShowPrograms ShowReload::programs_;
 }  // namespace
 
 TEST_F(ShowReload, ASavedValueChangesTheFrameAtTheSameBeat) {
-    ASSERT_GT(good_.Brightness(), 8.0) << "beat 48 should show the city";
+    ASSERT_GT(good_.Brightness(), 40.0) << "beat 50 should show the city";
     Edit(Source(), "in cg_global_gain float 1 1 1", "in cg_global_gain float 0.2 0.2 0.2");
     std::unique_ptr<CompiledShow> edited = CompileShow(Source().string(), error_);
     ASSERT_TRUE(edited) << error_;

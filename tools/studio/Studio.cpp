@@ -36,7 +36,7 @@ constexpr float ScaleKeys[] = {1.0f, 0.5f, 0.25f, 0.125f};
 // a new picture into its history over many frames. At a standstill after a
 // jump, a new graph or an edit, this many frames leading up to the position
 // are drawn (each shown as it is ready, so the picture settles visibly).
-constexpr int WarmupFrames = 16;
+constexpr int WarmupFrames = 4;
 
 uint32_t studioClock = 0;
 uint32_t ReadStudioClock() { return studioClock; }

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float Scale = 0.125f;
+constexpr double Scale = 0.125;
 // Beat 48 itself is a dark frame between two shots; a little later the
 // avenue is in full view.
 constexpr uint32_t Beat50 = 50 * 25200;

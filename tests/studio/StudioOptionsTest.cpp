@@ -14,7 +14,7 @@ TEST(StudioOptions, ReadsWhatItIsGiven) {
         << error;
     EXPECT_EQ(options.beat, 48.5);
     EXPECT_TRUE(options.paused);
-    EXPECT_EQ(options.scale, 0.125f);
+    EXPECT_EQ(options.scale, 0.125);
     EXPECT_EQ(options.loopIn, 32.0);
     EXPECT_EQ(options.loopOut, 40.0);
     EXPECT_EQ(options.width, 640);

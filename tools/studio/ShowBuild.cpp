@@ -13,7 +13,7 @@
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/SourceParser.h"
 #include "tools/project/StreamCodec.h"
-#include "tools/studio/PreviewScale.h"
+#include "tools/preview/PreviewScale.h"
 
 std::unique_ptr<CompiledShow> CompileShow(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
@@ -43,11 +43,11 @@ std::unique_ptr<CompiledShow> CompileShow(const std::string& path, std::string& 
     return show;
 }
 
-bool BuildShowGraph(const CompiledShow& show, float scale) {
+bool BuildShowGraph(const CompiledShow& show, double scale) {
     DestroyGraph();
     CreateGraph();
     if (!LoadProject(show.project)) return false;
-    ApplyStudioScale(scale);
+    ApplyPreviewScale(*TheGraph, scale);
     InstallBindingTables();
     for (int i = 0; i < ProgramCount; ++i) RecordActiveUniforms(i);
     return true;
@@ -88,11 +88,11 @@ bool SameStructure(const project::Project& a, const project::Project& b) {
     return true;
 }
 
-void PatchShowGraph(const CompiledShow& show, float scale) {
+void PatchShowGraph(const CompiledShow& show, double scale) {
     Graph* running = TheGraph;
     CreateGraph();
     LoadProject(show.project);
-    ApplyStudioScale(scale);
+    ApplyPreviewScale(*TheGraph, scale);
     Graph* fresh = TheGraph;
     for (int32_t n = 0; n < running->nodes.count && n < fresh->nodes.count; ++n) {
         Node* to = running->nodes[n];

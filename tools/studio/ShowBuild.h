@@ -25,9 +25,9 @@ bool SameStructure(const project::Project& a, const project::Project& b);
 // running one) into the running graph in place: render targets, pictures,
 // the mesh and the history of the temporal passes stay, so the next frame
 // shows the change as if it had always been there.
-void PatchShowGraph(const CompiledShow& show, float scale);
+void PatchShowGraph(const CompiledShow& show, double scale);
 
 // Replaces the graph with one made from `show` at the preview scale, and
 // records the programs' active uniforms for it. The show must outlive the
 // graph. False when the loader refuses the streams.
-bool BuildShowGraph(const CompiledShow& show, float scale);
+bool BuildShowGraph(const CompiledShow& show, double scale);

@@ -31,7 +31,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Saved files are looked for this often.
 constexpr auto WatchInterval = std::chrono::milliseconds(50);
-constexpr float ScaleKeys[] = {1.0f, 0.5f, 0.25f, 0.125f};
+constexpr double ScaleKeys[] = {1.0, 0.5, 0.25, 0.125};
 // Anti-aliasing and motion blur read earlier frames, and anti-aliasing takes
 // a new picture into its history over many frames. At a standstill after a
 // jump, a new graph or an edit, this many frames leading up to the position
@@ -76,7 +76,7 @@ private:
     std::vector<TextLine> PassLines() const;
 
     StudioOptions options_;
-    float scale_;
+    double scale_;
     StudioWindow window_;
     TextOverlay text_;
     ShowPrograms programs_;

@@ -1,5 +1,7 @@
 #include "tools/studio/StudioOptions.h"
 
+#include "tools/preview/PreviewScale.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -91,8 +93,8 @@ bool ParseStudioOptions(const std::vector<std::string>& arguments, StudioOptions
             if (!ParseNumber(value, number) || number < 0.0) return bad("a beat, 0 or more");
             options.beat = number;
         } else if (name == "--scale") {
-            if (!ParseNumber(value, number) || number <= 0.0 || number > 1.0) return bad("a scale above 0, at most 1");
-            options.scale = static_cast<float>(number);
+            if (!ParseNumber(value, number) || !IsPreviewScale(number)) return bad("a scale above 0, at most 1");
+            options.scale = number;
         } else if (name == "--loop") {
             const size_t colon = value.find(':');
             double in = 0.0, out = 0.0;

@@ -8,7 +8,7 @@ struct StudioOptions {
     bool version = false;
     double beat = 0.0;
     bool paused = false;
-    float scale = 0.25f;
+    double scale = 0.25;
     double loopIn = -1.0;  // beats; negative: no loop
     double loopOut = -1.0;
     int width = 960;

@@ -166,7 +166,12 @@ void Studio::HandleKey(SDL_Keycode key) {
         case SDLK_i: transport_.SetLoopIn(); return;
         case SDLK_o: transport_.SetLoopOut(); return;
         case SDLK_l: transport_.ClearLoop(); return;
-        case SDLK_TAB: overlay_ = !overlay_; return;
+        case SDLK_TAB:
+            // Timing waits for every draw on a software renderer: only while the table is shown.
+            overlay_ = !overlay_;
+            if (overlay_) passTimes_.Start();
+            else passTimes_.Stop();
+            return;
         case SDLK_h:
         case SDLK_F1: help_ = !help_; return;
         case SDLK_r:

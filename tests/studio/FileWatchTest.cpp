@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,10 @@ TEST(FileWatch, ASaveIsSeenOnceAndARemovedFileCounts) {
     double savedAt = -1.0;
     EXPECT_FALSE(watch.Changed(savedAt)) << "nothing was saved yet";
 
-    // Same size, same second: only the modification time in nanoseconds differs.
+    // Same size, same second: only the fine part of the modification time
+    // differs. The kernel stamps files from a clock that moves in steps of a
+    // few milliseconds, so the save comes a little later than the first write.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     std::ofstream(b, std::ios::trunc) << "owt";
     EXPECT_TRUE(watch.Changed(savedAt));
     EXPECT_GT(savedAt, 0.0);

@@ -94,11 +94,11 @@ private:
     std::string pendingWhat_;
     double frameMilliseconds_ = 0.0;
     bool overlay_ = true, help_ = false, quit_ = false;
-    // Frames to draw even while paused: one after anything changed on screen,
-    // two after a graph was made, whose first frame fills only its output.
+    // A frame to draw even while paused, after anything changed on screen.
     int framesOwed_ = 1;
     void Redraw(int frames = 1) { framesOwed_ = std::max(framesOwed_, frames); }
-    // Frames of warm-up still to draw before the position itself.
+    // Frames of warm-up still to draw before the position itself (a new
+    // graph's first frame fills only its output, so there are always some).
     int warmupLeft_ = 0;
     void Rebuild();
 };

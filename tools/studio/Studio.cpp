@@ -14,9 +14,9 @@
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
-#include "graph/ValueNodes.h"
 #include "tools/studio/FileWatch.h"
 #include "tools/studio/MusicTransport.h"
+#include "tools/studio/OverlayLines.h"
 #include "tools/studio/PassTimes.h"
 #include "tools/studio/ShowBuild.h"
 #include "tools/studio/ShowPrograms.h"
@@ -45,17 +45,6 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string Format(const char* format, double a, double b = 0.0) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
-bool IsPassClass(const std::string& name) {
-    return name == "ClearNode" || name == "DrawNode" || name == "PassNode" || name == "FeedbackPassNode" ||
-           name == "BlurPyramidNode" || name == "MeshDrawNode";
-}
-
 class Studio {
 public:
     explicit Studio(const StudioOptions& options) : options_(options), scale_(options.scale), transport_(0, {}) {}
@@ -72,8 +61,6 @@ private:
     void Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
                 const std::string& what);
     void Render();
-    std::vector<TextLine> StatusLines() const;
-    std::vector<TextLine> PassLines() const;
 
     StudioOptions options_;
     double scale_;
@@ -244,57 +231,6 @@ void Studio::LookForSaves() {
     if (shaderWatch_.Changed(savedAt)) ReloadShaders(savedAt);
 }
 
-std::vector<TextLine> Studio::StatusLines() const {
-    const double beat = static_cast<double>(transport_.position()) / SamplesPerBeat;
-    const ShowSection* section = &ShowSections().front();
-    for (const ShowSection& s : ShowSections())
-        if (beat >= s.start) section = &s;
-    const int wholeBeat = static_cast<int>(std::floor(beat));
-    std::string status = Format("beat %7.2f   bar %3.0f", beat, wholeBeat / 4 + 1.0) +
-                         Format(".%.0f   ", wholeBeat % 4 + 1.0) + std::string(section->name) +
-                         Format(" (%.0f)", section->start);
-    std::string state = std::string(transport_.playing() ? "playing" : "paused ") + Format("   scale %.3g", scale_) +
-                        Format("   frame %.0f ms", frameMilliseconds_);
-    const Loop& loop = transport_.loop();
-    if (loop.in >= 0 || loop.out >= 0)
-        state += Format("   loop %.2f", loop.in >= 0 ? static_cast<double>(loop.in) / SamplesPerBeat : -1.0) +
-                 Format(":%.2f", loop.out >= 0 ? static_cast<double>(loop.out) / SamplesPerBeat : -1.0) +
-                 (loop.active() ? "" : " (off)");
-    if (!music_.audible()) state += "   (silent)";
-    std::vector<TextLine> lines = {{status}, {state}};
-    // What each switch passes on: the card, the cue dot.
-    for (int32_t i = 0; i < TheGraph->nodes.count; ++i) {
-        Node* node = TheGraph->nodes[i];
-        if (!node || !node->isSwitch()) continue;
-        const SwitchGroups groups = ReadSwitchGroups(*node);
-        const int32_t first = 2 + groups.selected * groups.size;
-        const int32_t source = first < node->inputCount ? node->inputs[first].source : -1;
-        const std::string shows = source >= 0 ? show_->source.nodes[source].name : "nothing";
-        lines.push_back({show_->source.nodes[i].name + ": " + shows});
-    }
-    return lines;
-}
-
-std::vector<TextLine> Studio::PassLines() const {
-    std::vector<TextLine> lines = {{passTimes_.usesQueries() ? "ms per pass (GL timer queries)"
-                                                             : "ms per pass (wall time of a finished draw)"}};
-    auto row = [](const std::string& name, double milliseconds) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%-18s %9.1f", name.c_str(), milliseconds);
-        return TextLine{line};
-    };
-    double total = 0.0;
-    const std::vector<double>& times = passTimes_.milliseconds();
-    for (size_t i = 0; i < times.size() && i < show_->source.nodes.size(); ++i) {
-        const project::Node& node = show_->source.nodes[i];
-        if (times[i] < 0.0 || !IsPassClass(project::NodeClassNames[node.type])) continue;
-        lines.push_back(row(node.name, times[i]));
-        total += times[i];
-    }
-    lines.push_back(row("total", total));
-    return lines;
-}
-
 void Studio::Render() {
     const SteadyClock::time_point began = SteadyClock::now();
     int width = 0, height = 0;
@@ -311,19 +247,16 @@ void Studio::Render() {
     passTimes_.FinishFrame();
 
     if (overlay_) {
-        text_.Draw(width, height, 8, 8, StatusLines());
-        const int below = 8 + static_cast<int>(StatusLines().size()) * text_.lineHeight() + 20;
-        text_.Draw(width, height, 8, below, PassLines());
+        std::vector<TextLine> status =
+            StatusLines(transport_, scale_, frameMilliseconds_, music_.audible());
+        for (TextLine& line : SwitchLines(show_->source)) status.push_back(line);
+        text_.Draw(width, height, 8, 8, status);
+        const int below = 8 + static_cast<int>(status.size()) * text_.lineHeight() + 20;
+        text_.Draw(width, height, 8, below, PassLines(passTimes_, show_->source));
     }
     if (help_) {
-        std::vector<TextLine> lines;
-        std::string keys = StudioKeys();
-        for (size_t at = 0, next; at < keys.size(); at = next + 1) {
-            next = keys.find('\n', at);
-            if (next == std::string::npos) next = keys.size();
-            lines.push_back({keys.substr(at, next - at)});
-        }
-        text_.Draw(width, height, width - text_.Width(lines) - 8, 8, lines);
+        const std::vector<TextLine> keys = KeyLines();
+        text_.Draw(width, height, width - text_.Width(keys) - 8, 8, keys);
     }
     std::vector<TextLine> faults;
     for (const auto* list : {&showFaults_, &shaderFaults_})

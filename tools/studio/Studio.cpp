@@ -32,11 +32,12 @@ using SteadyClock = std::chrono::steady_clock;
 // Saved files are looked for this often.
 constexpr auto WatchInterval = std::chrono::milliseconds(50);
 constexpr double ScaleKeys[] = {1.0, 0.5, 0.25, 0.125};
-// Anti-aliasing and motion blur read earlier frames, and anti-aliasing takes
-// a new picture into its history over many frames. At a standstill after a
-// jump, a new graph or an edit, this many frames leading up to the position
-// are drawn (each shown as it is ready, so the picture settles visibly).
-constexpr int WarmupFrames = 4;
+// Anti-aliasing and motion blur read earlier frames. At a standstill after a
+// jump, a new graph or an edit, the frames leading up to the position are
+// drawn as the capture tool draws its warm-up (docs/capture.md: after 24 the
+// frame is the player's), each shown as it is ready: the picture is there
+// after the first and settles while keys still work.
+constexpr int WarmupFrames = 24;
 
 uint32_t studioClock = 0;
 uint32_t ReadStudioClock() { return studioClock; }

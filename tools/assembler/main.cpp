@@ -1,7 +1,6 @@
 // Writes the player's built-in shader texts: every stage of the stage table
 // assembled from the shader folder, as one C++ source.
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,39 +8,37 @@
 #include "tools/assembler/ShaderAssembler.h"
 #include "tools/assembler/ShaderLibrarySource.h"
 #include "tools/assembler/StageFiles.h"
-
-namespace {
-
-int Fail(const std::string& message) {
-    std::cerr << "zelvane_assemble_shaders: " << message << '\n';
-    return 1;
-}
-
-}  // namespace
+#include "tools/common/CommandLine.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: zelvane_assemble_shaders SHADER_FOLDER OUTPUT.cpp\n";
-        return 2;
-    }
+    // The name stays as the build calls it (shaders/CMakeLists.txt).
+    const cli::Tool tool{"zelvane_assemble_shaders", "zelvane_assemble_shaders SHADER_FOLDER OUTPUT.cpp",
+                         "Assembles every stage of the shader library from SHADER_FOLDER (include lines\n"
+                         "replaced by the shared pieces) and writes them as one C++ source.",
+                         {}, 2, 2};
+    cli::Arguments args;
+    if (int exit = cli::Parse(tool, argc, argv, args); exit != cli::Proceed) return exit;
+    const std::string& folder = args.positionals[0];
+    const std::string& outPath = args.positionals[1];
+
     std::vector<std::string> texts;
     for (std::string_view stage : StageFiles) {
         AssembledStage assembled;
         AssemblyError error;
-        if (!AssembleStage(argv[1], std::string(stage), assembled, error)) return Fail(DescribeError(error));
+        if (!AssembleStage(folder, std::string(stage), assembled, error)) return cli::Fail(tool, DescribeError(error));
         texts.push_back(assembled.text);
     }
     std::string source, error;
-    if (!ShaderLibrarySource(texts, source, error)) return Fail(error);
+    if (!ShaderLibrarySource(texts, source, error)) return cli::Fail(tool, error);
 
     // Leave an unchanged file alone so nothing downstream rebuilds.
-    std::ifstream previousFile(argv[2], std::ios::binary);
+    std::ifstream previousFile(outPath, std::ios::binary);
     std::ostringstream previous;
     previous << previousFile.rdbuf();
-    if (previousFile && previous.str() == source) return 0;
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    if (previousFile && previous.str() == source) return cli::ExitSuccess;
+    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
     out << source;
     out.close();
-    if (!out) return Fail(std::string(argv[2]) + ": cannot be written");
-    return 0;
+    if (!out) return cli::Fail(tool, outPath + ": cannot be written");
+    return cli::ExitSuccess;
 }

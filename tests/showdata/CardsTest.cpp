@@ -82,7 +82,7 @@ TEST_F(Cards, SubtitlesSitNearTheBottomAndTheCueDotInTheUpperRight) {
 TEST(CardsTool, AMissingFontIsOneErrorLineAndAFailure) {
     const ToolRun run = RunCommand(ZELVANE_CARDS_TOOL " /nonexistent-fonts .");
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_EQ(run.output, "zelvane-cards: cannot load font /nonexistent-fonts/DejaVuSans-ExtraLight.ttf\n");
+    EXPECT_EQ(run.output, "zelvane-cards: cannot load font /nonexistent-fonts/DejaVuSans.ttf\n");
 }
 
 }  // namespace

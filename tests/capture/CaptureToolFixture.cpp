@@ -34,8 +34,12 @@ void CaptureTool::TearDown() { fs::remove_all(dir_); }
 bool CaptureTool::HaveDisplay() const { return std::getenv("DISPLAY") != nullptr; }
 
 ToolResult CaptureTool::Run(const std::string& arguments, const std::string& environment) {
-    fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    std::string command = "cd '" + dir_.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " +
+    return RunCaptureTool(dir_, arguments, environment);
+}
+
+ToolResult RunCaptureTool(const fs::path& dir, const std::string& arguments, const std::string& environment) {
+    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    std::string command = "cd '" + dir.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " +
                           arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     ToolResult result;

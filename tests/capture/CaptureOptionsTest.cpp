@@ -31,6 +31,12 @@ TEST(CaptureOptions, OneFrameByBeatOrSeconds) {
     EXPECT_EQ(bySeconds.out, "a.png");
 }
 
+TEST(CaptureOptions, PreviewScaleIsAFractionUpToOne) {
+    EXPECT_DOUBLE_EQ(Parse({"--beat", "2"}).scale, 1.0);
+    for (double scale : {0.25, 0.5, 1.0, 0.001})
+        EXPECT_DOUBLE_EQ(Parse({"--beat", "2", "--scale", std::to_string(scale)}).scale, scale);
+}
+
 TEST(CaptureOptions, RangeClocksTakeBeatsOrSecondsWithSuffix) {
     CaptureOptions range = Parse({"--from", "4", "--to", "10s", "--fps", "30"});
     EXPECT_EQ(range.mode, CaptureMode::Range);
@@ -100,6 +106,12 @@ TEST(CaptureOptions, BadArgumentsGiveOneLineNamingTheFault) {
         {{"--beat", "1", "--size", "1920"}, "--size '1920'"},
         {{"--beat", "1", "--size", "0x10"}, "--size '0x10'"},
         {{"--beat", "1", "--size", "20000x10"}, "--size '20000x10'"},
+        {{"--beat", "1", "--scale", "0"}, "--scale '0'"},
+        {{"--beat", "1", "--scale", "-0.5"}, "--scale '-0.5'"},
+        {{"--beat", "1", "--scale", "nan"}, "--scale 'nan'"},
+        {{"--beat", "1", "--scale", "inf"}, "--scale 'inf'"},
+        {{"--beat", "1", "--scale", "1.5"}, "--scale '1.5'"},
+        {{"--beat", "1", "--scale", "half"}, "--scale 'half'"},
         {{"--beat", "1", "--out", "a.mp4"}, "one frame is written as a .png"},
         {{"--frames", "2", "--out", "a.png"}, "a range writes a folder or an .mp4"},
         {{"--frames", "2", "--out", "a.mp4", "--size", "641x480"}, "even picture size"},

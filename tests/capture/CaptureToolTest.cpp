@@ -21,7 +21,7 @@ int LineCount(const std::string& text) {
 
 TEST_F(CaptureTool, BadArgumentsExitNonZeroWithOneLine) {
     const char* cases[] = {"", "--beat", "--beat soon", "--size 12", "--beat 1 --fps -3", "--what",
-                           "--frames 2 --out x.png"};
+                           "--frames 2 --out x.png", "--beat 1 --scale 0", "--beat 1 --scale 2"};
     for (const char* arguments : cases) {
         ToolResult result = Run(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments;

@@ -39,6 +39,24 @@ PictureStats MeasurePng(const fs::path& path) {
     return stats;
 }
 
+// Mean absolute difference of two PNGs of one size, per 8-bit channel value;
+// negative when they cannot be compared.
+double MeanDifference(const fs::path& a, const fs::path& b) {
+    int widths[2], heights[2], channels = 0;
+    unsigned char* first = stbi_load(a.string().c_str(), &widths[0], &heights[0], &channels, 3);
+    unsigned char* second = stbi_load(b.string().c_str(), &widths[1], &heights[1], &channels, 3);
+    double mean = -1.0;
+    if (first && second && widths[0] == widths[1] && heights[0] == heights[1]) {
+        size_t count = static_cast<size_t>(widths[0]) * heights[0] * 3;
+        double sum = 0.0;
+        for (size_t i = 0; i < count; ++i) sum += std::abs(int{first[i]} - int{second[i]});
+        mean = sum / static_cast<double>(count);
+    }
+    stbi_image_free(first);
+    stbi_image_free(second);
+    return mean;
+}
+
 }  // namespace
 
 TEST_F(CaptureTool, ShowStartAndMidShowRenderPictures) {
@@ -67,4 +85,28 @@ TEST_F(CaptureTool, SameFrameTwiceGivesIdenticalFiles) {
     std::string first = ReadText(dir_ / "first.png");
     EXPECT_GT(first.size(), 100u);
     EXPECT_TRUE(first == ReadText(dir_ / "second.png"));
+}
+
+// A preview scale changes the cost, not the picture: the same frame at two
+// scales, drawn into the same window, differs in detail and a little in
+// brightness (the scene filters surface detail by the size of a pixel; 0.5
+// against 0.25 differs by about 8 steps on average), while a viewport or a
+// pixel size that did not follow the targets would move or smear the whole
+// picture.
+TEST_F(CaptureTool, PreviewScalesShowTheSamePicture) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    for (const char* scale : {"0.5", "0.25"}) {
+        std::string name = std::string("scale") + scale + ".png";
+        ToolResult result = Run(std::string("--beat 100 --warmup 0 --size 320x240 --scale ") + scale +
+                                " --out " + name + ShowRoot());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("GL error"), std::string::npos) << result.err;
+        PictureStats stats = MeasurePng(dir_ / name);
+        EXPECT_EQ(stats.width, 320);
+        EXPECT_GT(stats.deviation, 2.0) << "scale " << scale;
+        EXPECT_GT(stats.distinctLevels, 16) << "scale " << scale;
+    }
+    double difference = MeanDifference(dir_ / "scale0.5.png", dir_ / "scale0.25.png");
+    EXPECT_GE(difference, 0.0);
+    EXPECT_LT(difference, 12.0);
 }

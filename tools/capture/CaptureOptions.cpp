@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "tools/preview/PreviewScale.h"
+
 namespace {
 
 constexpr double MaxClockSamples = 4294967295.0;  // the clock is an unsigned 32-bit count
@@ -62,6 +64,8 @@ const char* CaptureUsage() {
            "Both:\n"
            "  --warmup SECONDS  show time rendered before the first written frame (default 1)\n"
            "  --size WxH        display size (default 1920x1080)\n"
+           "  --scale F         render the show's offscreen targets at F times their size,\n"
+           "                    above 0 and at most 1 (default 1: the sizes the show gives)\n"
            "  --crop            write only the centred 4:3 picture\n"
            "  --out PATH        a .png file for one frame (default frame.png); for a range\n"
            "                    a folder of numbered PNGs (default frames) or an .mp4 file\n"
@@ -113,7 +117,7 @@ bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
         }
         bool known = name == "--beat" || name == "--time" || name == "--from" || name == "--to" ||
                      name == "--frames" || name == "--fps" || name == "--warmup" || name == "--size" ||
-                     name == "--out" || name == "--root";
+                     name == "--scale" || name == "--out" || name == "--root";
         if (!known) {
             error = "unknown option '" + name + "' (see --help)";
             return false;
@@ -153,6 +157,9 @@ bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
             options.warmupSeconds = number;
         } else if (name == "--size") {
             if (!ParseSize(value, options.width, options.height)) return bad("WIDTHxHEIGHT, each 1 to 16384");
+        } else if (name == "--scale") {
+            if (!ParseNumber(value, number) || !IsPreviewScale(number)) return bad("a scale above 0, at most 1");
+            options.scale = number;
         } else if (name == "--out") {
             if (value.empty()) return bad("a path");
             options.out = value;

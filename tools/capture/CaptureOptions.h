@@ -20,6 +20,8 @@ struct CaptureOptions {
     double warmupSeconds = 1.0;
     int32_t width = 1920;
     int32_t height = 1080;
+    // The Project's offscreen targets are made at this fraction of their size.
+    double scale = 1.0;
     bool crop = false;
     bool dump = false;
     bool shaderLogs = false;

@@ -105,7 +105,7 @@ int RunCapture(CaptureOptions options) {
 
     std::string error;
     SetShaderLogsEnabled(options.shaderLogs);
-    if (!StartOffscreenShow(options.width, options.height, error)) return Fail(error);
+    if (!StartOffscreenShow(options.width, options.height, options.scale, error)) return Fail(error);
 
     int64_t count = 1;
     if (options.mode == CaptureMode::Range) {

@@ -11,6 +11,7 @@
 #include "graph/ProjectLoader.h"
 #include "platform/Platform.h"
 #include "render/ShaderPrograms.h"
+#include "tools/preview/PreviewScale.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool HasGl43() {
 
 }  // namespace
 
-bool StartOffscreenShow(int32_t width, int32_t height, std::string& error) {
+bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error) {
     DisplayWidth = width;
     DisplayHeight = height;
     RenderHeight = height;
@@ -57,10 +58,20 @@ bool StartOffscreenShow(int32_t width, int32_t height, std::string& error) {
     LoadGlEntryPoints();
 
     SetClockSource(&ReadShowClock);
-    CreateGraph();
-    LoadProject();
+    RestartOffscreenShow(previewScale);
     CompileAllPrograms();
     return true;
+}
+
+void RestartOffscreenShow(double previewScale) {
+    DestroyGraph();
+    FrameNumber = 0;
+    CreateGraph();
+    LoadProject();
+    ApplyPreviewScale(*TheGraph, previewScale);
+    // The graph keeps each program's active uniforms; a new graph learns them again.
+    for (int program = 0; program < ProgramCount; ++program)
+        if (programIds[program] != 0) RecordActiveUniforms(program);
 }
 
 void SetShowClock(uint32_t samples) { showClock = samples; }

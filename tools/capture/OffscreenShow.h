@@ -6,9 +6,15 @@
 #include <vector>
 
 // Sets the display and picture sizes for a display of width x height, opens
-// the hidden surface, loads the GL entry points, builds the graph and compiles
+// the hidden surface, loads the GL entry points, builds the graph with its
+// offscreen targets at `previewScale` times the Project's sizes and compiles
 // every shader program. False with one line in `error` when it cannot.
-bool StartOffscreenShow(int32_t width, int32_t height, std::string& error);
+bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error);
+
+// Builds the graph again from the Project, as at start-up: every target and
+// every frame of history is gone, and the next frame is again the first.
+// The compiled programs stay.
+void RestartOffscreenShow(double previewScale);
 
 // The sample count every node that reads the music clock sees from now on.
 void SetShowClock(uint32_t samples);

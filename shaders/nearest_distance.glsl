@@ -7,9 +7,8 @@
 // The texels are fetched by their integer positions. A gather at a
 // pixel centre would pick them through a bilinear footprint whose corner
 // lies exactly on a texel boundary there, so rounding in the interpolated
-// coordinate moved some pixels' taps a whole texel over: the near surface's
-// edge then grew by one pixel more or less from pixel to pixel, which depth
-// of field turned into notches along silhouettes.
+// coordinate moved some pixels' taps a whole texel over, so the near
+// surface's edge grew by one pixel more or less from pixel to pixel.
 const ivec2 taaDepthSampleOffsets[4] = ivec2[4](ivec2(-2, -2), ivec2(2, -2), ivec2(-2, 2), ivec2(2, 2));
 
 // A texel position folded back onto the texture as the targets' mirrored

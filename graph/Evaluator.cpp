@@ -9,6 +9,8 @@ int32_t FrameNumber = 0;
 
 namespace {
 
+EvaluateObserver evaluateObserver = nullptr;
+
 Node* NodeAt(int32_t index) { return TheGraph->nodes[index]; }
 
 // Plain values change when their value does (floats compared as floats, so
@@ -21,6 +23,8 @@ bool InputChanged(int32_t kind, SlotWord now, SlotWord last) {
 bool IsResourceKind(int32_t kind) { return kind != Int && kind != Float; }
 
 }  // namespace
+
+void SetEvaluateObserver(EvaluateObserver observer) { evaluateObserver = observer; }
 
 bool EvaluatedThisFrame(const Node& node) { return node.evaluatedFrames[0] == FrameNumber; }
 
@@ -73,7 +77,9 @@ void EvaluateNode(int32_t index) {
     }
     if (changed) {
         node->dirty = 0;
+        if (evaluateObserver) evaluateObserver(index, false);
         node->evaluate();
+        if (evaluateObserver) evaluateObserver(index, true);
         node->changedFrames[0] = FrameNumber;
     }
     node->visiting = 0;

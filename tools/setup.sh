@@ -32,7 +32,9 @@ zelvane_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
   export DISPLAY=:97
   if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: a server that resets when its last client leaves refuses the
+    # clients that connect meanwhile, and tests come and go all the time.
+    Xvfb "$DISPLAY" -noreset -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     ZELVANE_XVFB_PID=$!
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   fi

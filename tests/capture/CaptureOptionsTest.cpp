@@ -31,6 +31,22 @@ TEST(CaptureOptions, OneFrameByBeatOrSeconds) {
     EXPECT_EQ(bySeconds.out, "a.png");
 }
 
+TEST(CaptureOptions, WarmupIsTheMeasuredFrameCountOrTheSecondsGiven) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int64_t frames;
+    };
+    const Case cases[] = {
+        {{"--beat", "2"}, DefaultWarmupFrames},
+        {{"--beat", "2", "--fps", "30"}, DefaultWarmupFrames},  // history settles per frame, not per second
+        {{"--beat", "2", "--warmup", "1"}, 60},
+        {{"--beat", "2", "--warmup", "0.5", "--fps", "30"}, 15},
+        {{"--beat", "2", "--warmup", "0.01"}, 1},  // rounded up to whole frames
+        {{"--beat", "2", "--warmup", "0"}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WarmupFrames(Parse(c.arguments)), c.frames) << c.arguments.back();
+}
+
 TEST(CaptureOptions, PreviewScaleIsAFractionUpToOne) {
     EXPECT_DOUBLE_EQ(Parse({"--beat", "2"}).scale, 1.0);
     for (double scale : {0.25, 0.5, 1.0, 0.001})

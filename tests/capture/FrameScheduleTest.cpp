@@ -4,7 +4,7 @@
 
 TEST(FrameSchedule, WarmupPrecedesTheFirstFrameAtTheSameRate) {
     // 44100 / 60 = 735 samples per frame.
-    FrameSchedule schedule = BuildFrameSchedule(100000.0, 3, 60.0, 0.05);
+    FrameSchedule schedule = BuildFrameSchedule(100000.0, 3, 60.0, 3);
     ASSERT_EQ(schedule.warmup.size(), 3u);
     EXPECT_EQ(schedule.warmup[0], 100000u - 3 * 735);
     EXPECT_EQ(schedule.warmup[2], 100000u - 735);
@@ -16,13 +16,13 @@ TEST(FrameSchedule, WarmupPrecedesTheFirstFrameAtTheSameRate) {
 TEST(FrameSchedule, WarmupStopsAtTheShowStartAndNeverVanishes) {
     // Clocks before the show's start repeat clock 0 instead of wrapping round
     // the unsigned sample count.
-    FrameSchedule atStart = BuildFrameSchedule(1000.0, 1, 30.0, 1.0);
+    FrameSchedule atStart = BuildFrameSchedule(1000.0, 1, 30.0, 30);
     ASSERT_EQ(atStart.warmup.size(), 30u);
     EXPECT_EQ(atStart.warmup.front(), 0u);
     EXPECT_EQ(atStart.warmup.back(), 0u);
 
     // The graph's first frame only fills its output node, so one frame always goes first.
-    EXPECT_EQ(BuildFrameSchedule(5000.0, 1, 60.0, 0.0).warmup.size(), 1u);
+    EXPECT_EQ(BuildFrameSchedule(5000.0, 1, 60.0, 0).warmup.size(), 1u);
 }
 
 TEST(FrameSchedule, RangeEndIsExclusive) {

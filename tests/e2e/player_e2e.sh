@@ -72,7 +72,7 @@ wait_until() {
 }
 
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
+  Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
   xvfb_pid=$!
   wait_until 60 "the virtual display to start" grep -q '^[0-9]' "$artifacts/display"
   export DISPLAY=:$(head -n 1 "$artifacts/display")

@@ -196,6 +196,8 @@ GLuint ShaderProgramTest::Input(int unit, GLuint texture) {
 }
 
 void ShaderProgramTest::TearDown() {
+    // Without a context the entry points are null: the failure is reported already.
+    if (!RequireGlContext()) return;
     for (int unit = 0; unit < 4; ++unit) BindTexture(unit, 0);
     if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     if (program) glDeleteProgram(program);

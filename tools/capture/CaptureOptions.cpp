@@ -62,7 +62,8 @@ const char* CaptureUsage() {
            "  --frames N        write N frames instead of stopping at --to\n"
            "  --fps F           frame rate of the range and of the warm-up (default 60)\n"
            "Both:\n"
-           "  --warmup SECONDS  show time rendered before the first written frame (default 1)\n"
+           "  --warmup SECONDS  show time rendered before the first written frame\n"
+           "                    (default: 24 frames, enough for the temporal effects)\n"
            "  --size WxH        display size (default 1920x1080)\n"
            "  --scale F         render the show's offscreen targets at F times their size,\n"
            "                    above 0 and at most 1 (default 1: the sizes the show gives)\n"
@@ -73,6 +74,11 @@ const char* CaptureUsage() {
            "  --root DIR        the folder holding data/ (default: the current folder)\n"
            "  --shader-logs     print the shader programs' compile and link logs\n"
            "  --help            this text\n";
+}
+
+int64_t WarmupFrames(const CaptureOptions& options) {
+    if (options.warmupSeconds < 0.0) return DefaultWarmupFrames;
+    return static_cast<int64_t>(std::ceil(options.warmupSeconds * options.fps - 1e-9));
 }
 
 bool WritesVideo(const CaptureOptions& options) {

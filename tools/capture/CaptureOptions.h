@@ -16,8 +16,9 @@ struct CaptureOptions {
     int64_t frameCount = 0;
     double fps = 60.0;
     // Show time rendered before the first written frame, so that the temporal
-    // passes have the history they would have in the player.
-    double warmupSeconds = 1.0;
+    // passes have the history they would have in the player; negative means
+    // DefaultWarmupFrames frames.
+    double warmupSeconds = -1.0;
     int32_t width = 1920;
     int32_t height = 1080;
     // The Project's offscreen targets are made at this fraction of their size.
@@ -32,6 +33,10 @@ struct CaptureOptions {
     std::string root = ".";
 };
 
+// Warm-up frames when --warmup is not given: enough for the temporal passes
+// to settle (docs/capture.md gives the measurement).
+constexpr int64_t DefaultWarmupFrames = 24;
+
 constexpr double SamplesPerSecond = 44100.0;
 constexpr double SamplesPerBeat = 25200.0;
 
@@ -42,6 +47,10 @@ bool ParseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
 
 // The usage text printed by --help.
 const char* CaptureUsage();
+
+// The frames rendered before the first written one: --warmup seconds at the
+// frame rate, rounded up, or DefaultWarmupFrames.
+int64_t WarmupFrames(const CaptureOptions& options);
 
 // True when the range goes to one H.264 video rather than to pictures.
 bool WritesVideo(const CaptureOptions& options);

@@ -114,7 +114,7 @@ int RunCapture(CaptureOptions options) {
         if (count < 1) return Fail("the range holds no frame: the show ends at beat " +
                                    std::to_string(ShowLengthBeats()));
     }
-    FrameSchedule schedule = BuildFrameSchedule(options.startSamples, count, options.fps, options.warmupSeconds);
+    FrameSchedule schedule = BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options));
     bool writesPictures = !options.out.empty();
     FrameOutput output(options);
     if (writesPictures && !output.open(count, error)) return Fail(error);

@@ -13,10 +13,10 @@ uint32_t ClockAt(double samples) {
 
 }  // namespace
 
-FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double fps, double warmupSeconds) {
+FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double fps, int64_t warmupFrames) {
     FrameSchedule schedule;
     double period = SamplesPerSecond / fps;
-    int64_t warmupCount = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(warmupSeconds * fps - 1e-9)));
+    int64_t warmupCount = std::max<int64_t>(1, warmupFrames);
     for (int64_t k = warmupCount; k >= 1; --k) schedule.warmup.push_back(ClockAt(startSamples - k * period));
     for (int64_t k = 0; k < frameCount; ++k) schedule.written.push_back(ClockAt(startSamples + k * period));
     return schedule;

@@ -10,11 +10,11 @@ struct FrameSchedule {
 };
 
 // `frameCount` frames from `startSamples` on at `fps`, preceded by
-// `warmupSeconds` of frames at the same rate. The warm-up never goes before
-// the show's start: those frames repeat clock 0, as the player's first frames
-// do. There is always at least one warm-up frame, because the graph's very
-// first frame only fills its output node.
-FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double fps, double warmupSeconds);
+// `warmupFrames` frames at the same rate. The warm-up never goes before the
+// show's start: those frames repeat clock 0, as the player's first frames do.
+// There is always at least one warm-up frame, because the graph's very first
+// frame only fills its output node.
+FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double fps, int64_t warmupFrames);
 
 // Frames from `startSamples` up to, not including, `endSamples` at `fps`.
 int64_t FramesBetween(double startSamples, double endSamples, double fps);

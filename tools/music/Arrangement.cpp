@@ -5,22 +5,22 @@
 
 namespace {
 
-constexpr int StepsPerBar = 16;
 constexpr int StepsPerBeat = 4;
 
-bool Plays(const Section& section, const char* part) { return section.parts.count(part) != 0; }
-
-bool Hit(const Score& score, const char* pattern, int step) { return score.patterns.at(pattern)[step] != '.'; }
-
-// Steps from `step` to the next hit of the pattern or the bar's end.
-int StepsToNextHit(const std::string& pattern, int step) {
-    int next = step + 1;
-    while (next < StepsPerBar && pattern[next] == '.') ++next;
-    return next - step;
+// The chord's notes in close position between F3 and E4, so that one chord
+// moves to the next by small steps whatever the roots do.
+std::vector<int> Voicing(const Chord& chord) {
+    constexpr int Lowest = 53;  // F3
+    std::vector<int> intervals = {0, chord.minor ? 3 : 4, 7};
+    if (chord.seventh) intervals.push_back(chord.seventh);
+    std::vector<int> tones;
+    for (int interval : intervals) tones.push_back(Lowest + ((chord.root + interval - Lowest) % 12 + 12) % 12);
+    std::sort(tones.begin(), tones.end());
+    return tones;
 }
 
-std::vector<int> ChordTones(const Chord& chord) {
-    return {chord.root, chord.root + (chord.minor ? 3 : 4), chord.root + 7, chord.root + 12};
+bool SameChord(const Chord& a, const Chord& b) {
+    return a.root == b.root && a.minor == b.minor && a.seventh == b.seventh;
 }
 
 void AddPad(const Score& score, int64_t framesPerBeat, std::vector<NoteEvent>& events) {
@@ -32,31 +32,60 @@ void AddPad(const Score& score, int64_t framesPerBeat, std::vector<NoteEvent>& e
     std::vector<Held> held;
     for (double beat = 0; beat < score.lengthBeats; beat += 4) {
         const Section* section = score.SectionAt(beat);
-        if (!section || !Plays(*section, "pad")) continue;
+        if (!section || !section->pad) continue;
         const Chord chord = score.ChordAt(beat);
-        const double to = std::min(beat + 4, section->to);
-        if (!held.empty() && held.back().to == beat && held.back().chord.root == chord.root &&
-            held.back().chord.minor == chord.minor)
+        // The last chord is let go at its release beat, so it has died away
+        // before the show stops the sound.
+        const bool last = score.lastChordFrom >= 0 && beat >= score.lastChordFrom;
+        const double to = last ? score.lastChordRelease : std::min(beat + 4, section->to);
+        if (!held.empty() && held.back().to == beat && SameChord(held.back().chord, chord))
             held.back().to = to;
         else
             held.push_back({chord, beat, to});
+        if (last) break;
     }
     for (const Held& h : held)
-        for (int tone : ChordTones(h.chord))
+        for (int tone : Voicing(h.chord))
             events.push_back({Instrument::Pad, std::llround(h.from * framesPerBeat),
-                              std::llround((h.to - h.from) * framesPerBeat), tone, 1.0f});
+                              std::llround((h.to - h.from) * framesPerBeat), tone, 1.0f, 1.0f});
 }
 
-// The lead note starting on this eighth, held over the holds that follow it.
-void AddLead(const Score& score, const Section& section, int64_t eighth, int64_t framesPerEighth,
-             std::vector<NoteEvent>& events) {
-    const size_t count = score.melody.size();
-    const int note = score.melody[eighth % count];
+// The parts playing at `beat`: the section's, with every fill that covers the
+// beat (from its first beat to the end of that bar) taking its instruments over.
+std::vector<std::string> PartsAt(const Score& score, const Section& section, double beat) {
+    std::vector<std::string> parts = section.parts;
+    for (const Fill& fill : score.fills) {
+        if (beat < fill.from || beat >= (std::floor(fill.from / 4) + 1) * 4) continue;
+        for (const std::string& name : fill.parts) {
+            const Instrument instrument = score.InstrumentOf(name);
+            std::erase_if(parts, [&](const std::string& part) { return score.InstrumentOf(part) == instrument; });
+            parts.push_back(name);
+        }
+    }
+    return parts;
+}
+
+// How much of the written length a melody instrument sounds before its release.
+double GateFraction(Instrument instrument) {
+    switch (instrument) {
+    case Instrument::Bass: return 0.8;
+    case Instrument::Bell: return 0.5;
+    default: return 0.9;
+    }
+}
+
+// The note a melody starts on the sixteenth `k`, held over the holds after it.
+void AddMelodyNote(const Melody& melody, int64_t k, int64_t framesPerStep, std::vector<NoteEvent>& events) {
+    const int64_t stepsPerNote = StepsPerBar / melody.notesPerBar;
+    if (k % stepsPerNote != 0) return;
+    const auto count = static_cast<int64_t>(melody.notes.size());
+    const int64_t index = k / stepsPerNote;
+    const int note = melody.notes[index % count];
     if (note < 0) return;
     int64_t length = 1;
-    while (length < static_cast<int64_t>(count) && score.melody[(eighth + length) % count] == MelodyHold) ++length;
-    events.push_back({Instrument::Lead, eighth * framesPerEighth, length * framesPerEighth * 9 / 10,
-                      note + section.leadShift, 1.0f});
+    while (length < count && melody.notes[(index + length) % count] == MelodyHold) ++length;
+    const auto gate = static_cast<int64_t>(length * stepsPerNote * framesPerStep * GateFraction(melody.instrument));
+    events.push_back({melody.instrument, k * framesPerStep, gate, note, 1.0f, 1.0f});
 }
 
 }  // namespace
@@ -72,28 +101,26 @@ std::vector<NoteEvent> Arrange(const Score& score) {
         const double beat = static_cast<double>(k) / StepsPerBeat;
         const Section* section = score.SectionAt(beat);
         if (!section) continue;
-        const int step = static_cast<int>(k % StepsPerBar);
         const int64_t start = k * framesPerStep;
-        const Chord chord = score.ChordAt(beat);
-        // Fills end the melody's eight-bar phrases, which start on bar 0.
-        const bool fillBar = Plays(*section, "fill") && (k / StepsPerBar) % 8 == 7;
-
-        if (Plays(*section, "kick") && Hit(score, "kick", step)) events.push_back({Instrument::Kick, start, 0, 0, 1});
-        if (Plays(*section, "snare") && Hit(score, fillBar ? "fill" : "snare", step))
-            events.push_back({Instrument::Snare, start, 0, 0, 1});
-        if (Plays(*section, "hats") && Hit(score, "hats", step)) events.push_back({Instrument::Hat, start, 0, 0, 1});
-        if (Plays(*section, "bass") && Hit(score, "bass", step)) {
-            const std::string& pattern = score.patterns.at("bass");
-            const int note = chord.root - 12 + (pattern[step] == 'o' ? 12 : 0);
-            events.push_back({Instrument::Bass, start, StepsToNextHit(pattern, step) * framesPerStep * 3 / 4, note, 1});
+        for (const std::string& name : PartsAt(score, *section, beat)) {
+            if (const auto melody = score.melodies.find(name); melody != score.melodies.end()) {
+                AddMelodyNote(melody->second, k, framesPerStep, events);
+                continue;
+            }
+            const Pattern& pattern = score.patterns.at(name);
+            const int velocity = pattern.steps[k % pattern.steps.size()];
+            if (velocity == 0) continue;
+            NoteEvent hit{pattern.instrument, start, framesPerStep, 0, velocity / 10.0f, 1.0f};
+            if (pattern.instrument == Instrument::Pulse) {
+                // An arpeggio an octave over the pad; its filter opens over
+                // the first eight bars and then stays open.
+                const std::vector<int> tones = Voicing(score.ChordAt(beat));
+                hit.note = tones[(k / 2) % tones.size()] + 12;
+                hit.brightness = static_cast<float>(std::min(1.0, beat / 32.0));
+                hit.toLeft = (k / 2) % 2 == 0;
+            }
+            events.push_back(hit);
         }
-        if (Plays(*section, "pulse") && Hit(score, "pulse", step)) {
-            const std::vector<int> tones = ChordTones(chord);
-            // The filter opens over the first eight bars and then stays open.
-            const float opened = static_cast<float>(std::min(1.0, beat / 32.0));
-            events.push_back({Instrument::Pulse, start, framesPerStep, tones[(k / 2) % tones.size()] + 12, opened});
-        }
-        if (Plays(*section, "lead") && k % 2 == 0) AddLead(score, *section, k / 2, framesPerStep * 2, events);
     }
     AddPad(score, framesPerBeat, events);
     std::stable_sort(events.begin(), events.end(),

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-enum class Instrument { Kick, Snare, Hat, Bass, Pad, Pulse, Lead };
-
 struct NoteEvent {
     Instrument instrument;
     int64_t start = 0;  // sample frame
     int64_t gate = 0;   // frames the note is held; the instrument's release follows
-    int note = 0;       // MIDI note (drums ignore it)
+    int note = 0;       // MIDI note (drums other than the tom ignore it)
+    float velocity = 1.0f;    // 0..1
     float brightness = 1.0f;  // 0..1, how far the pulse's filter has opened
+    bool toLeft = false;      // the pulse's side: its notes go left and right in turn
 };
 
 constexpr int SampleRate = 44100;

@@ -1,5 +1,6 @@
 #include "tools/music/MusicRender.h"
 
+#include "tools/music/Limiter.h"
 #include "tools/music/Synth.h"
 #include "tools/music/VorbisEncoder.h"
 
@@ -15,6 +16,9 @@ namespace {
 constexpr int Channels = 2;
 constexpr float Quality = 0.5f;
 constexpr int EchoEighths = 3;  // a dotted quarter
+// How far the limiter brings the loudest peaks down (-4 dB): only where kick,
+// snare and bass meet, so the rest sounds that much louder.
+constexpr float LimiterDepth = 0.63f;
 
 std::vector<float> Interleave(const StereoBuffer& buffer) {
     std::vector<float> out(buffer.left.size() * Channels);
@@ -58,8 +62,9 @@ bool RenderMusic(const Score& score, RenderedMusic& music, std::string& error) {
     const auto frames = static_cast<int64_t>(std::ceil(score.lengthBeats * framesPerBeat));
     StereoBuffer mix = Render(Arrange(score), frames, framesPerBeat * EchoEighths / 2);
     FadeTail(mix);
+    if (!(Peak(mix) > 0.0f)) return error = "the score renders to silence", false;
+    Limit(mix, Peak(mix) * LimiterDepth);
     const float peak = Peak(mix);
-    if (!(peak > 0.0f)) return error = "the score renders to silence", false;
 
     // Aim a little under the ceiling; the codec's ringing can add some.
     float target = PeakCeiling * 0.94f;

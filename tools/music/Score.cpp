@@ -6,8 +6,26 @@
 
 namespace {
 
-constexpr int StepsPerBar = 16;
-const std::set<std::string> KnownParts = {"pad", "pulse", "kick", "snare", "hats", "bass", "lead", "fill"};
+struct Named {
+    const char* name;
+    Instrument instrument;
+};
+// Patterns play unpitched hits (the pulse takes its notes from the chord);
+// melodies play written notes.
+constexpr Named PatternInstruments[] = {{"kick", Instrument::Kick},   {"snare", Instrument::Snare},
+                                        {"hat", Instrument::Hat},     {"openhat", Instrument::OpenHat},
+                                        {"crash", Instrument::Crash}, {"pulse", Instrument::Pulse}};
+constexpr Named MelodyInstruments[] = {
+    {"tom", Instrument::Tom}, {"bass", Instrument::Bass}, {"lead", Instrument::Lead}, {"bell", Instrument::Bell}};
+
+// The instrument named by the part of `name` before its first dot.
+template <size_t N>
+bool InstrumentNamed(const std::string& name, const Named (&table)[N], Instrument& instrument) {
+    const std::string head = name.substr(0, name.find('.'));
+    for (const Named& entry : table)
+        if (head == entry.name) return instrument = entry.instrument, true;
+    return false;
+}
 
 // Semitone of a note letter with its optional sharp or flat; consumes them.
 int PitchClass(const std::string& text, size_t& at) {
@@ -19,14 +37,17 @@ int PitchClass(const std::string& text, size_t& at) {
     return pitch;
 }
 
+// "Dm", "Bbmaj7", "A7", "Gm7".
 bool ParseChord(const std::string& name, Chord& chord) {
     size_t at = 0;
     const int pitch = PitchClass(name, at);
     if (pitch < 0) return false;
-    chord.minor = at < name.size() && name[at] == 'm';
-    if (chord.minor) ++at;
     chord.root = 48 + (pitch + 12) % 12;
-    return at == name.size();
+    chord.minor = name.compare(at, 4, "maj7") != 0 && at < name.size() && name[at] == 'm';
+    if (chord.minor) ++at;
+    const std::string rest = name.substr(at);
+    chord.seventh = rest == "7" ? 10 : rest == "maj7" ? 11 : 0;
+    return rest.empty() || chord.seventh != 0;
 }
 
 bool ParseNumber(const std::string& word, double& value) {
@@ -34,16 +55,69 @@ bool ParseNumber(const std::string& word, double& value) {
     return (in >> value) && in.eof() && std::isfinite(value);
 }
 
-bool ParsePart(const std::string& word, Section& section) {
-    if (word.rfind("lead+", 0) == 0) {
-        double shift = 0;
-        if (!ParseNumber(word.substr(5), shift) || shift != std::floor(shift) || shift > 36) return false;
-        section.leadShift = static_cast<int>(shift);
-        section.parts.insert("lead");
-        return true;
+// One sixteenth step: '.' rests, '1'..'9' play at that many tenths, 'x' at full.
+int StepVelocity(char c) {
+    if (c == '.') return 0;
+    if (c == 'x') return 10;
+    if (c >= '1' && c <= '9') return c - '0';
+    return -1;
+}
+
+bool ParsePattern(std::istringstream& words, Score& score, std::string& why) {
+    std::string name, word;
+    Instrument instrument;
+    if (!(words >> name) || !InstrumentNamed(name, PatternInstruments, instrument))
+        return why = "pattern needs a name starting with kick, snare, hat, openhat, crash or pulse", false;
+    Pattern added{instrument, {}};
+    while (words >> word)
+        for (char c : word) {
+            const int velocity = StepVelocity(c);
+            if (velocity < 0) return why = std::string("pattern step ") + c + " is not ., 1-9 or x", false;
+            added.steps.push_back(velocity);
+        }
+    if (added.steps.empty() || added.steps.size() % StepsPerBar != 0)
+        return why = "pattern " + name + " is not whole bars of 16 steps", false;
+    Pattern& pattern = score.patterns.try_emplace(name, Pattern{instrument, {}}).first->second;
+    pattern.steps.insert(pattern.steps.end(), added.steps.begin(), added.steps.end());
+    return true;
+}
+
+bool ParseMelody(std::istringstream& words, Score& score, std::string& why) {
+    std::string name, perBar, word;
+    Instrument instrument;
+    double notesPerBar = 0;
+    if (!(words >> name) || !InstrumentNamed(name, MelodyInstruments, instrument))
+        return why = "melody needs a name starting with tom, bass, lead or bell", false;
+    if (!(words >> perBar) || !ParseNumber(perBar, notesPerBar) || !(notesPerBar == 1 || notesPerBar == 2 ||
+                                                                      notesPerBar == 4 || notesPerBar == 8 ||
+                                                                      notesPerBar == 16))
+        return why = "melody " + name + " needs its notes per bar: 1, 2, 4, 8 or 16", false;
+    std::vector<int> notes;
+    while (words >> word) {
+        if (word == "|") continue;
+        if (word == "-") notes.push_back(MelodyHold);
+        else if (word == ".") notes.push_back(MelodyRest);
+        else if (const int note = ParseNoteName(word); note >= 0) notes.push_back(note);
+        else return why = "unknown note " + word, false;
     }
-    if (!KnownParts.count(word)) return false;
-    section.parts.insert(word);
+    if (notes.empty() || notes.size() % static_cast<size_t>(notesPerBar) != 0)
+        return why = "melody " + name + " is not whole bars of " + perBar + " notes", false;
+    auto [at, added] = score.melodies.try_emplace(name, Melody{instrument, static_cast<int>(notesPerBar), {}});
+    if (at->second.notesPerBar != notesPerBar) return why = "melody " + name + " changes its notes per bar", false;
+    at->second.notes.insert(at->second.notes.end(), notes.begin(), notes.end());
+    return true;
+}
+
+// The parts named after a section's or fill's beats; they must be defined
+// above. `pad` is null where the pad cannot be named.
+bool ParseParts(std::istringstream& words, const Score& score, std::vector<std::string>& parts, bool* pad,
+                std::string& why) {
+    std::string word;
+    while (words >> word) {
+        if (pad && word == "pad") *pad = true;
+        else if (score.patterns.count(word) || score.melodies.count(word)) parts.push_back(word);
+        else return why = "unknown part " + word, false;
+    }
     return true;
 }
 
@@ -62,35 +136,34 @@ bool ParseLine(const std::string& keyword, std::istringstream& words, Score& sco
             score.chords.push_back(chord);
         }
     } else if (keyword == "lastchord") {
-        std::string beat;
-        if (!(words >> word >> beat) || !ParseChord(word, score.lastChord) || !ParseNumber(beat, score.lastChordFrom) ||
-            score.lastChordFrom < 0)
-            return why = "lastchord needs a chord and a beat", false;
+        std::string from, release;
+        if (!(words >> word >> from >> release) || !ParseChord(word, score.lastChord) ||
+            !ParseNumber(from, score.lastChordFrom) || !ParseNumber(release, score.lastChordRelease) ||
+            score.lastChordFrom < 0 || std::fmod(score.lastChordFrom, 4.0) != 0 ||
+            score.lastChordRelease <= score.lastChordFrom)
+            return why = "lastchord needs a chord, the first beat of a bar and a later release beat", false;
     } else if (keyword == "pattern") {
-        std::string steps;
-        if (!(words >> word >> steps) || steps.size() != StepsPerBar ||
-            steps.find_first_not_of("xo.") != std::string::npos)
-            return why = "pattern needs a name and 16 steps of x, o or .", false;
-        score.patterns[word] = steps;
+        return ParsePattern(words, score, why);
     } else if (keyword == "melody") {
-        while (words >> word) {
-            if (word == "|") continue;
-            if (word == "-") score.melody.push_back(MelodyHold);
-            else if (word == ".") score.melody.push_back(MelodyRest);
-            else if (const int note = ParseNoteName(word); note >= 0) score.melody.push_back(note);
-            else return why = "unknown note " + word, false;
-        }
+        return ParseMelody(words, score, why);
     } else if (keyword == "section") {
         Section section;
         std::string name, from, to;
         if (!(words >> name >> from >> to) || !ParseNumber(from, section.from) || !ParseNumber(to, section.to) ||
             section.from < 0 || section.to <= section.from)
             return why = "section needs a name, a first beat and a later end beat", false;
-        while (words >> word)
-            if (!ParsePart(word, section)) return why = "unknown part " + word, false;
+        if (!ParseParts(words, score, section.parts, &section.pad, why)) return false;
         if (!score.sections.empty() && section.from < score.sections.back().to)
             return why = "section " + name + " overlaps the one before", false;
         score.sections.push_back(section);
+    } else if (keyword == "fill") {
+        std::string from;
+        Fill fill;
+        if (!(words >> from) || !ParseNumber(from, fill.from) || fill.from < 0)
+            return why = "fill needs a first beat", false;
+        if (!ParseParts(words, score, fill.parts, nullptr, why)) return false;
+        if (fill.parts.empty()) return why = "fill needs parts to play", false;
+        score.fills.push_back(fill);
     } else {
         return why = "unknown keyword " + keyword, false;
     }
@@ -127,6 +200,11 @@ const Section* Score::SectionAt(double beat) const {
     return nullptr;
 }
 
+Instrument Score::InstrumentOf(const std::string& part) const {
+    const auto pattern = patterns.find(part);
+    return pattern != patterns.end() ? pattern->second.instrument : melodies.at(part).instrument;
+}
+
 bool ParseScore(const std::string& text, Score& score, std::string& error) {
     score = Score{};
     std::istringstream lines(text);
@@ -142,10 +220,7 @@ bool ParseScore(const std::string& text, Score& score, std::string& error) {
     if (score.tempo <= 0) missing = "tempo";
     else if (score.lengthBeats <= 0) missing = "length";
     else if (score.chords.empty()) missing = "chords";
-    else if (score.melody.empty()) missing = "melody";
     else if (score.sections.empty()) missing = "section";
-    for (const char* name : {"kick", "snare", "hats", "fill", "bass", "pulse"})
-        if (missing.empty() && !score.patterns.count(name)) missing = std::string("pattern ") + name;
     if (!missing.empty()) return error = "the score has no " + missing, false;
     return true;
 }

@@ -20,13 +20,15 @@
 #include "graph/Graph.h"
 
 // True for a scale a preview may use: a finite number above 0, at most 1.
-// Above 1 would not give a better picture (the final draw samples the larger
-// picture without filtering it down) at several times the cost.
+// Above 1 is no preview: it would cost several times as much for a picture
+// the player, which always renders the Project's own sizes, never shows.
 bool IsPreviewScale(double scale);
 
 // Scales the Graph's size constants by `scale` (see above). Call it once on
 // a freshly loaded Graph, before its first frame, and again after every
 // reload: a second call on the same Graph scales the sizes again. To change
 // the scale of a running show, reload the Project and call it with the new
-// scale. A scale of 1 changes nothing.
+// scale. A scale of 1 changes nothing. (A new Graph also has to learn the
+// compiled programs' active uniforms again: RestartOffscreenShow in
+// tools/capture does both.)
 void ApplyPreviewScale(Graph& graph, double scale);

@@ -1,0 +1,99 @@
+#include "shaders/ShaderLibrary.h"
+#include "tools/assembler/ShaderAssembler.h"
+#include "tools/assembler/StageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+TEST(ShaderAssembler, RunTimeTextsAreTheBuiltInOnes) {
+    ASSERT_EQ(StageFileCount, ShaderStageCount);
+    for (int i = 0; i < StageFileCount; ++i) {
+        SCOPED_TRACE(std::string(StageFiles[i]));
+        EXPECT_EQ(StageFiles[i], ShaderStageFiles[i]);
+        AssembledStage stage;
+        AssemblyError error;
+        ASSERT_TRUE(AssembleStage(ZELVANE_SOURCE_DIR "/shaders", std::string(StageFiles[i]), stage, error))
+            << DescribeError(error);
+        EXPECT_TRUE(stage.text == ShaderStageTexts[i]);  // byte for byte; a diff of 100 KB helps nobody
+    }
+}
+
+namespace {
+
+class ShaderFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zelvane_assembler_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Write(const std::map<std::string, std::string>& files) {
+        for (const auto& [name, text] : files) std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(ShaderFolder, PiecesTakeThePlaceOfTheirIncludeLinesAndEachLineKnowsItsOrigin) {
+    Write({{"a.frag", "#version 430\nint a;\n#include \"outer.glsl\"\nvoid main() {}\n"},
+           {"outer.glsl", "int o;\n#include \"inner.glsl\"\nint p;\n"},
+           {"inner.glsl", "int i;\n"}});
+    AssembledStage stage;
+    AssemblyError error;
+    ASSERT_TRUE(AssembleStage(dir_.string(), "a.frag", stage, error)) << DescribeError(error);
+    EXPECT_EQ(stage.text, "#version 430\nint a;\nint o;\nint i;\n\nint p;\n\nvoid main() {}\n");
+    const std::vector<std::pair<std::string, int>> origins = {
+        {"a.frag", 1}, {"a.frag", 2}, {"outer.glsl", 1}, {"inner.glsl", 1},
+        {"outer.glsl", 2}, {"outer.glsl", 3}, {"a.frag", 3}, {"a.frag", 4}};
+    ASSERT_EQ(stage.lines.size(), origins.size());
+    for (size_t i = 0; i < origins.size(); ++i) {
+        EXPECT_EQ(stage.lines[i].file, origins[i].first) << "line " << i + 1;
+        EXPECT_EQ(stage.lines[i].line, origins[i].second) << "line " << i + 1;
+    }
+    EXPECT_EQ(stage.files, (std::vector<std::string>{"a.frag", "outer.glsl", "inner.glsl"}));
+}
+
+TEST_F(ShaderFolder, FaultsNameTheFileAndLine) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no version line", {{"s.frag", "void main() {}\n"}}, "s.frag:1: must begin with the line #version 430"},
+        {"a profile word", {{"s.frag", "#version 430 core\n"}}, "s.frag:1: must begin with the line #version 430"},
+        {"missing piece",
+         {{"s.frag", "#version 430\n\n#include \"gone.glsl\"\n"}},
+         "s.frag:3: included file gone.glsl does not exist"},
+        {"missing piece inside a piece",
+         {{"s.frag", "#version 430\n#include \"p.glsl\"\n"}, {"p.glsl", "int x;\n#include \"gone.glsl\"\n"}},
+         "p.glsl:2: included file gone.glsl does not exist"},
+        {"include without quotes left over",
+         {{"s.frag", "#version 430\n#include \"p.glsl\"\n"}, {"p.glsl", "int x;\n#include <q.glsl>\n"}},
+         "p.glsl:2: an include line is left after assembly"},
+        {"pieces in a circle",
+         {{"s.frag", "#version 430\n#include \"p.glsl\"\n"}, {"p.glsl", "#include \"p.glsl\"\n"}},
+         "p.glsl:1: includes nested deeper than 8 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Write(c.files);
+        AssembledStage stage;
+        AssemblyError error;
+        EXPECT_FALSE(AssembleStage(dir_.string(), "s.frag", stage, error));
+        EXPECT_EQ(DescribeError(error), c.expected);
+    }
+}

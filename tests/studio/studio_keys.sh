@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# zelvane-studio as a user drives it, on a virtual display of its own: the
+# command line's outcomes, every transport key, a live reload of a saved value
+# (the time from the save to the new frame is printed), a broken save named by
+# file and line, and Escape ending it with code 0.
+#   studio_keys.sh STUDIO SOURCE_DIR ARTIFACTS
+set -u
+studio=$1
+source_dir=$2
+artifacts=$3
+rm -rf "$artifacts"
+mkdir -p "$artifacts/work/data"
+cp "$source_dir/show/show.project" "$artifacts/work/"
+cp -r "$source_dir/shaders" "$artifacts/work/shaders"
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- studio stdout"; cat "$artifacts/out" 2>/dev/null
+  echo "--- studio stderr"; grep -v '^ALSA' "$artifacts/err" 2>/dev/null
+  exit 1
+}
+
+# The command line alone.
+"$studio" --help >"$artifacts/help" 2>&1 || fail "--help exits non-zero"
+grep -q "Space" "$artifacts/help" && grep -q "PgDn" "$artifacts/help" || fail "--help does not list the keys"
+"$studio" --scale 2 >"$artifacts/bad" 2>&1
+[ $? -eq 2 ] || fail "a bad argument does not exit with code 2"
+[ "$(wc -l <"$artifacts/bad")" -eq 1 ] && grep -q '^zelvane-studio: --scale' "$artifacts/bad" ||
+  fail "a bad argument does not give one line: $(cat "$artifacts/bad")"
+DISPLAY=:4999 "$studio" --root "$artifacts/work" "$artifacts/work/show.project" >/dev/null 2>"$artifacts/nodisplay"
+[ $? -eq 1 ] || fail "without a display the studio does not exit with code 1"
+grep -q '^zelvane-studio: ' "$artifacts/nodisplay" || fail "without a display there is no error line"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+for _ in $(seq 50); do [ -s "$artifacts/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$artifacts/display")
+
+cd "$artifacts/work"
+"$studio" --scale 0.125 --paused --beat 50 --size 320x240 --shaders shaders show.project >"$artifacts/out" \
+  2>"$artifacts/err" &
+pid=$!
+window=$(timeout 60 xdotool search --sync --name "^Zelvane studio$" | head -n 1)
+[ -n "$window" ] || fail "no studio window within 60 s"
+xdotool windowfocus --sync "$window" || fail "the studio window cannot take the keyboard"
+for key in space Right Left Up Down Next Prior Home i Right o l period comma 2 3 Tab Tab h F1 space; do
+  xdotool key "$key"
+  kill -0 "$pid" 2>/dev/null || fail "the studio ended on key $key"
+done
+
+# A saved value: the new frame is reported with the time since the save.
+sed -i 's/in cg_global_gain float 1 1 1/in cg_global_gain float 0.5 0.5 0.5/' show.project
+for _ in $(seq 600); do grep -q "show.project reloaded; new frame" "$artifacts/out" && break; sleep 0.1; done
+grep "show.project reloaded; new frame" "$artifacts/out" || fail "no reload within 60 s of the save"
+
+# A broken save: named by file and line, and the studio carries on.
+line=$(grep -n "in cg_global_gain" show.project | head -n 1 | cut -d: -f1)
+sed -i 's/in cg_global_gain float 0.5 0.5 0.5/in cg_global_gain float 0.5 0.5 half/' show.project
+for _ in $(seq 600); do grep -q "show.project:$line: " "$artifacts/err" && break; sleep 0.1; done
+grep -q "^zelvane-studio: show.project:$line: " "$artifacts/err" || fail "the broken save is not named by file and line"
+kill -0 "$pid" 2>/dev/null || fail "the studio ended on a broken save"
+import -window "$window" "$artifacts/studio.png" 2>/dev/null || true
+
+xdotool windowfocus --sync "$window" && xdotool key Escape
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Escape did not end the studio within 30 s"
+wait "$pid"
+code=$?
+pid=
+[ "$code" -eq 0 ] || fail "the studio exited with code $code"
+echo "PASS"

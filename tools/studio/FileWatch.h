@@ -1,0 +1,28 @@
+#pragma once
+// Notices saved files by looking at their modification time and size. Editors
+// save in different ways (in place, or a new file renamed over the old one),
+// and looking at the path catches both.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FileWatch {
+public:
+    // Starts watching exactly these files, taking their present state as seen.
+    void Watch(const std::vector<std::string>& paths);
+    // True when a file changed since it was last seen. A save still being
+    // written is waited for (until the files look the same twice in a row,
+    // at most a second), so it is not read half done. `savedAt` receives the
+    // newest modification time (seconds since the epoch) of the files.
+    bool Changed(double& savedAt);
+
+private:
+    struct Entry {
+        std::string path;
+        int64_t stamp = 0;  // modification time in nanoseconds; -1: missing
+        int64_t size = -1;
+    };
+    // Takes every file's present state; true when any differs from the last.
+    bool Look();
+    std::vector<Entry> entries_;
+};

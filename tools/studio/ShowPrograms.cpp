@@ -1,0 +1,135 @@
+#include "tools/studio/ShowPrograms.h"
+
+#include <algorithm>
+#include <cstring>
+#include <regex>
+#include <sstream>
+
+#include "graph/Graph.h"
+#include "shaders/ShaderLibrary.h"
+#include "tools/assembler/StageFiles.h"
+
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    if (program) glGetProgramInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    else glGetShaderInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
+int FirstStageOf(int program) {
+    int stage = 0;
+    for (int i = 0; i < program; ++i) stage += StageCounts[i];
+    return stage;
+}
+
+// Compiles and links one program from the texts of its stages. Returns the
+// program, or 0 with the messages in `faults`.
+GLuint BuildProgram(int program, const std::array<AssembledStage, StageTableSize>& stages,
+                    const std::string& folder, std::vector<std::string>& faults) {
+    const GLuint id = glCreateProgram();
+    std::vector<GLuint> shaders;
+    bool compiled = true;
+    const int first = FirstStageOf(program);
+    for (int s = first; s < first + StageCounts[program]; ++s) {
+        const GLuint shader = glCreateShader(StageTable[s].type);
+        const char* text = stages[s].text.c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            compiled = false;
+            for (std::string& line : LocateCompilerMessages(InfoLog(shader, false), stages[s], folder,
+                                                            std::string(StageFiles[s])))
+                faults.push_back(std::move(line));
+        }
+        glAttachShader(id, shader);
+        shaders.push_back(shader);
+    }
+    GLint linked = 0;
+    if (compiled) {
+        glLinkProgram(id);
+        glGetProgramiv(id, GL_LINK_STATUS, &linked);
+        if (!linked) faults.push_back("program " + std::to_string(program) + ": link failed: " + InfoLog(id, true));
+    }
+    for (GLuint shader : shaders) {
+        glDetachShader(id, shader);
+        glDeleteShader(shader);
+    }
+    if (linked) return id;
+    glDeleteProgram(id);
+    return 0;
+}
+
+}  // namespace
+
+std::vector<std::string> LocateCompilerMessages(const std::string& log, const AssembledStage& stage,
+                                                const std::string& folder, const std::string& stageName) {
+    static const std::regex mesa(R"(^\d+:(\d+)\(\d+\): (.*)$)");
+    static const std::regex others(R"(^\d+\((\d+)\) ?: (.*)$)");
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        std::smatch match;
+        if (std::regex_match(line, match, mesa) || std::regex_match(line, match, others)) {
+            const SourceLine origin = OriginOf(stage, stageName, std::stoi(match[1].str()));
+            line = folder + "/" + origin.file + ":" + std::to_string(origin.line) + ": " + match[2].str();
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty()) lines.push_back(folder + "/" + stageName + ": compile failed without a message");
+    return lines;
+}
+
+void ShowPrograms::CompileBuiltIn() {
+    CompileAllPrograms();
+    for (int s = 0; s < StageTableSize; ++s) texts_[s] = ShaderStageTexts[s];
+}
+
+std::vector<std::string> ShowPrograms::Update(const std::string& folder) {
+    std::vector<std::string> faults;
+    std::array<AssembledStage, StageTableSize> stages;
+    std::array<bool, StageTableSize> assembled{};
+    files_.clear();
+    for (int s = 0; s < StageTableSize; ++s) {
+        AssemblyError error;
+        assembled[s] = AssembleStage(folder, std::string(StageFiles[s]), stages[s], error);
+        if (!assembled[s]) {
+            error.where.file = folder + "/" + error.where.file;
+            faults.push_back(DescribeError(error));
+            files_.push_back(folder + "/" + std::string(StageFiles[s]));
+        }
+        for (const std::string& file : stages[s].files) files_.push_back(folder + "/" + file);
+    }
+    std::sort(files_.begin(), files_.end());
+    files_.erase(std::unique(files_.begin(), files_.end()), files_.end());
+
+    for (int program = 0, first = 0; program < ProgramCount; first += StageCounts[program], ++program) {
+        bool ready = true, changed = false;
+        for (int s = first; s < first + StageCounts[program]; ++s) {
+            ready = ready && assembled[s];
+            changed = changed || stages[s].text != texts_[s];
+        }
+        if (!ready || !changed) continue;
+        const GLuint id = BuildProgram(program, stages, folder, faults);
+        if (id == 0) continue;
+        glDeleteProgram(programIds[program]);
+        programIds[program] = id;
+        RecordActiveUniforms(program);
+        for (int s = first; s < first + StageCounts[program]; ++s) texts_[s] = stages[s].text;
+    }
+    glUseProgram(0);
+    // A shared stage that fails fails in every program using it: say it once.
+    std::vector<std::string> distinct;
+    for (std::string& fault : faults)
+        if (std::find(distinct.begin(), distinct.end(), fault) == distinct.end()) distinct.push_back(std::move(fault));
+    return distinct;
+}

@@ -1,0 +1,308 @@
+#include "tools/studio/Studio.h"
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "audio/AudioClock.h"
+#include "graph/Evaluator.h"
+#include "graph/Graph.h"
+#include "graph/ProjectLoader.h"
+#include "tools/studio/FileWatch.h"
+#include "tools/studio/MusicTransport.h"
+#include "tools/studio/OverlayLines.h"
+#include "tools/studio/PassTimes.h"
+#include "tools/studio/ShowBuild.h"
+#include "tools/studio/ShowPrograms.h"
+#include "tools/studio/ShowSections.h"
+#include "tools/studio/StudioWindow.h"
+#include "tools/studio/TextOverlay.h"
+#include "tools/studio/Transport.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Saved files are looked for this often.
+constexpr auto WatchInterval = std::chrono::milliseconds(50);
+constexpr double ScaleKeys[] = {1.0, 0.5, 0.25, 0.125};
+// Anti-aliasing and motion blur read earlier frames. At a standstill after a
+// jump, a new graph or an edit, the frames leading up to the position are
+// drawn as the capture tool draws its warm-up (docs/capture.md: after 24 the
+// frame is the player's), each shown as it is ready: the picture is there
+// after the first and settles while keys still work.
+constexpr int WarmupFrames = 24;
+
+uint32_t studioClock = 0;
+uint32_t ReadStudioClock() { return studioClock; }
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+class Studio {
+public:
+    explicit Studio(const StudioOptions& options) : options_(options), scale_(options.scale), transport_(0, {}) {}
+
+    int Run();
+
+private:
+    bool Start(std::string& error);
+    void SyncMusic() { music_.Start(transport_.position(), transport_.playing()); }
+    void HandleKey(SDL_Keycode key);
+    void LookForSaves();
+    void ReloadShow(double savedAt);
+    void ReloadShaders(double savedAt);
+    void Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
+                const std::string& what);
+    void Render();
+
+    StudioOptions options_;
+    double scale_;
+    StudioWindow window_;
+    TextOverlay text_;
+    ShowPrograms programs_;
+    std::unique_ptr<CompiledShow> show_;
+    Transport transport_;
+    MusicTransport music_;
+    PassTimes passTimes_;
+    FileWatch showWatch_, shaderWatch_;
+    SteadyClock::time_point nextLook_{};
+    // What the compilers said about the show source and the shaders now on
+    // screen; empty when the last save of each went in.
+    std::vector<std::string> showFaults_, shaderFaults_;
+    // Wall time of the save whose result the next frame shows; 0: none.
+    double pendingSave_ = 0.0;
+    std::string pendingWhat_;
+    double frameMilliseconds_ = 0.0;
+    bool overlay_ = true, help_ = false, quit_ = false;
+    // A frame to draw even while paused, after anything changed on screen.
+    int framesOwed_ = 1;
+    void Redraw(int frames = 1) { framesOwed_ = std::max(framesOwed_, frames); }
+    // Frames of warm-up still to draw before the position itself (a new
+    // graph's first frame fills only its output, so there are always some).
+    int warmupLeft_ = 0;
+    void Rebuild();
+};
+
+bool Studio::Start(std::string& error) {
+    namespace fs = std::filesystem;
+    if (options_.root != ".") {
+        // The show and the shaders are named from where the studio started, data/ from the root.
+        options_.show = fs::absolute(options_.show).string();
+        options_.shaders = fs::absolute(options_.shaders).string();
+        if (chdir(options_.root.c_str()) != 0) {
+            error = "cannot enter " + options_.root;
+            return false;
+        }
+    }
+    if (!fs::is_directory("data"))
+        std::fprintf(stderr, "zelvane-studio: no data/ folder here: no music, pictures or mesh (give --root)\n");
+    show_ = CompileShow(options_.show, error);
+    if (!show_) return false;
+    if (!window_.Open(options_.width, options_.height, error)) return false;
+    if (!text_.Load(StudioFontPath, 15.0f, error)) return false;
+
+    SetClockSource(&ReadStudioClock);
+    CreateGraph();
+    programs_.CompileBuiltIn();
+    Report(shaderFaults_, programs_.Update(options_.shaders), 0.0, "");
+    if (!BuildShowGraph(*show_, scale_)) {
+        error = options_.show + ": the loader refuses the compiled streams";
+        return false;
+    }
+    warmupLeft_ = WarmupFrames;
+    showWatch_.Watch({options_.show});
+    shaderWatch_.Watch(programs_.files());
+
+    std::vector<double> starts;
+    for (const ShowSection& section : ShowSections()) starts.push_back(section.start);
+    transport_ = Transport(static_cast<int64_t>(std::llround(ProjectLength * SamplesPerBeat)), starts);
+    transport_.SeekTo(static_cast<int64_t>(std::llround(options_.beat * SamplesPerBeat)));
+    if (options_.loopIn >= 0.0)
+        transport_.SetLoop(std::llround(options_.loopIn * SamplesPerBeat), std::llround(options_.loopOut * SamplesPerBeat));
+    transport_.SetPlaying(!options_.paused);
+    std::string musicProblem;
+    if (!music_.Load("data/music.ogg", musicProblem)) std::fprintf(stderr, "zelvane-studio: %s\n", musicProblem.c_str());
+    SyncMusic();
+    passTimes_.Start();
+    return true;
+}
+
+void Studio::HandleKey(SDL_Keycode key) {
+    Redraw();
+    const bool wasPlaying = transport_.playing();
+    const int64_t wasAt = transport_.position();
+    switch (key) {
+        case SDLK_ESCAPE: quit_ = true; return;
+        case SDLK_SPACE: transport_.TogglePlay(); break;
+        case SDLK_PERIOD: transport_.Step(+1); break;
+        case SDLK_COMMA: transport_.Step(-1); break;
+        case SDLK_RIGHT: transport_.Seek(SeekUnit::Beat, +1); break;
+        case SDLK_LEFT: transport_.Seek(SeekUnit::Beat, -1); break;
+        case SDLK_UP: transport_.Seek(SeekUnit::Bar, +1); break;
+        case SDLK_DOWN: transport_.Seek(SeekUnit::Bar, -1); break;
+        case SDLK_PAGEDOWN: transport_.Seek(SeekUnit::Section, +1); break;
+        case SDLK_PAGEUP: transport_.Seek(SeekUnit::Section, -1); break;
+        case SDLK_HOME: transport_.SeekTo(0); break;
+        case SDLK_i: transport_.SetLoopIn(); return;
+        case SDLK_o: transport_.SetLoopOut(); return;
+        case SDLK_l: transport_.ClearLoop(); return;
+        case SDLK_TAB:
+            // Timing waits for every draw on a software renderer: only while the table is shown.
+            overlay_ = !overlay_;
+            if (overlay_) passTimes_.Start();
+            else passTimes_.Stop();
+            return;
+        case SDLK_h:
+        case SDLK_F1: help_ = !help_; return;
+        case SDLK_r:
+            ReloadShow(0.0);
+            ReloadShaders(0.0);
+            return;
+        case SDLK_1:
+        case SDLK_2:
+        case SDLK_3:
+        case SDLK_4:
+            scale_ = ScaleKeys[key - SDLK_1];
+            Rebuild();
+            return;
+        default: return;
+    }
+    if (transport_.playing() != wasPlaying || transport_.position() != wasAt) SyncMusic();
+    // A jump leaves the temporal passes with another shot's history.
+    const int64_t moved = transport_.position() - wasAt;
+    if (moved > SamplesPerStep || moved < -SamplesPerStep) warmupLeft_ = WarmupFrames;
+}
+
+void Studio::Rebuild() {
+    BuildShowGraph(*show_, scale_);
+    passTimes_.Clear();
+    warmupLeft_ = WarmupFrames;
+}
+
+void Studio::Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
+                    const std::string& what) {
+    for (const std::string& fault : faults) std::fprintf(stderr, "zelvane-studio: %s\n", fault.c_str());
+    kept = faults;
+    Redraw();
+    if (faults.empty() && savedAt > 0.0) {
+        pendingSave_ = savedAt;
+        pendingWhat_ = what;
+    }
+}
+
+void Studio::ReloadShow(double savedAt) {
+    std::string error;
+    std::unique_ptr<CompiledShow> show = CompileShow(options_.show, error);
+    if (!show) return Report(showFaults_, {error}, savedAt, "");
+    const bool inPlace = SameStructure(show_->source, show->source);
+    show_ = std::move(show);
+    if (inPlace) {
+        PatchShowGraph(*show_, scale_);
+    } else {
+        Rebuild();
+    }
+    transport_.SetEnd(static_cast<int64_t>(std::llround(ProjectLength * SamplesPerBeat)));
+    Report(showFaults_, {}, savedAt, options_.show);
+    warmupLeft_ = WarmupFrames;
+}
+
+void Studio::ReloadShaders(double savedAt) {
+    Report(shaderFaults_, programs_.Update(options_.shaders), savedAt, "shaders");
+    shaderWatch_.Watch(programs_.files());
+    // Programs changed under nodes whose inputs stand still: draw them all again.
+    for (int32_t i = 0; i < TheGraph->nodes.count; ++i)
+        if (Node* node = TheGraph->nodes[i]) node->dirty = 1;
+    warmupLeft_ = WarmupFrames;
+}
+
+void Studio::LookForSaves() {
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (now < nextLook_) return;
+    nextLook_ = now + WatchInterval;
+    double savedAt = 0.0;
+    if (showWatch_.Changed(savedAt)) ReloadShow(savedAt);
+    if (shaderWatch_.Changed(savedAt)) ReloadShaders(savedAt);
+}
+
+void Studio::Render() {
+    const SteadyClock::time_point began = SteadyClock::now();
+    int width = 0, height = 0;
+    window_.Measure(width, height);
+    if (transport_.playing()) warmupLeft_ = 0;
+    const int64_t lead = std::max<int64_t>(transport_.position() - warmupLeft_ * SamplesPerStep, 0);
+    studioClock = static_cast<uint32_t>(lead);
+    warmupLeft_ = std::max(warmupLeft_ - 1, 0);
+    // The window's back buffer is not kept between frames: the chain into
+    // it (window clear, grade) draws every frame even when nothing moved.
+    if (OutputNode >= 0 && TheGraph->nodes[OutputNode]) TheGraph->nodes[OutputNode]->dirty = 1;
+    glViewport(0, 0, width, height);
+    EvaluateFrame();
+    passTimes_.FinishFrame();
+
+    if (overlay_) {
+        std::vector<TextLine> status =
+            StatusLines(transport_, scale_, frameMilliseconds_, music_.audible());
+        for (TextLine& line : SwitchLines(show_->source)) status.push_back(line);
+        text_.Draw(width, height, 8, 8, status);
+        const int below = 8 + static_cast<int>(status.size()) * text_.lineHeight() + 20;
+        text_.Draw(width, height, 8, below, PassLines(passTimes_, show_->source));
+    }
+    if (help_) {
+        const std::vector<TextLine> keys = KeyLines();
+        text_.Draw(width, height, width - text_.Width(keys) - 8, 8, keys);
+    }
+    std::vector<TextLine> faults;
+    for (const auto* list : {&showFaults_, &shaderFaults_})
+        for (const std::string& fault : *list) faults.push_back({fault, 1.0f, 0.45f, 0.4f});
+    text_.Draw(width, height, 8, -8, faults);
+    window_.Swap();
+    frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
+    if (pendingSave_ > 0.0) {
+        std::printf("zelvane-studio: %s reloaded; new frame %.0f ms after the save\n", pendingWhat_.c_str(),
+                    (WallSeconds() - pendingSave_) * 1000.0);
+        std::fflush(stdout);
+        pendingSave_ = 0.0;
+    }
+    framesOwed_ = std::max(framesOwed_ - 1, 0);
+}
+
+int Studio::Run() {
+    std::string error;
+    if (!Start(error)) {
+        std::fprintf(stderr, "zelvane-studio: %s\n", error.c_str());
+        return 1;
+    }
+    while (!quit_) {
+        SDL_Event event;
+        // Paused and unchanged, the picture on screen stays right: wait for something to happen.
+        const bool idle = !transport_.playing() && framesOwed_ == 0 && warmupLeft_ == 0;
+        if (idle ? SDL_WaitEventTimeout(&event, 50) : SDL_PollEvent(&event)) {
+            do {
+                if (event.type == SDL_QUIT) quit_ = true;
+                if (event.type == SDL_KEYDOWN) HandleKey(event.key.keysym.sym);
+                if (event.type == SDL_WINDOWEVENT) Redraw();
+            } while (SDL_PollEvent(&event));
+        }
+        if (quit_) break;
+        LookForSaves();
+        if (transport_.playing() && transport_.Follow(music_.Heard())) {
+            SyncMusic();
+            Redraw();
+        }
+        if (transport_.playing() || framesOwed_ > 0 || warmupLeft_ > 0) Render();
+    }
+    passTimes_.Stop();
+    return 0;
+}
+
+}  // namespace
+
+int RunStudio(const StudioOptions& options) { return Studio(options).Run(); }

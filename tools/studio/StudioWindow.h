@@ -1,0 +1,22 @@
+#pragma once
+// The studio's resizable window and its GL context: the same plain context
+// and pixel format the player asks for, in a window of the desktop.
+#include <string>
+
+struct SDL_Window;
+
+class StudioWindow {
+public:
+    ~StudioWindow();
+    // Opens the window, makes its context current and loads the GL entry
+    // points. False with one line in `error` when the show cannot run here.
+    bool Open(int width, int height, std::string& error);
+    // The drawable's size in pixels; also sets the display and picture sizes
+    // the output node draws with (the 4:3 picture fitted in the middle).
+    void Measure(int& width, int& height);
+    void Swap();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};

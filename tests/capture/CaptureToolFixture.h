@@ -14,6 +14,11 @@ std::string ReadText(const std::filesystem::path& path);
 // then missing but the city still renders.
 std::string ShowRoot();
 
+// Runs the tool in `dir` with `arguments`; `environment` goes before the
+// command ("PATH=... "). Its output streams are kept in that folder.
+ToolResult RunCaptureTool(const std::filesystem::path& dir, const std::string& arguments,
+                          const std::string& environment = "");
+
 class CaptureTool : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,6 +1,8 @@
 #include "tests/shaders/ShaderTestRig.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 constexpr int taaProgram = 8;
@@ -93,4 +95,44 @@ TEST_F(TemporalAa, PixelReprojectedOffScreenRestartsItsHistory) {
         EXPECT_EQ(history[i * 4 + 3], 0.0f) << i;
         EXPECT_LT(history[i * 4 + 0], 2.0f) << i;
     }
+}
+
+// The distance handed on is the nearest of the pixel's own and the four
+// texels two pixels away diagonally, each one exactly, at every pixel of a
+// picture of the show's size. Picked through a gather at the pixel centre,
+// some pixels' taps landed a texel off, which notched silhouettes under
+// depth of field.
+TEST_F(TemporalAa, NearestDistanceTakesTheFourDiagonalTexelsAtEveryPixel) {
+    constexpr int width = 1440, height = 1080;
+    // Distances all different from their neighbours, so a tap a texel off
+    // shows.
+    auto distance = [](int x, int y) {
+        return 50.0f + static_cast<float>((static_cast<unsigned>(x) * 7919u + static_cast<unsigned>(y) * 104729u) % 9973u);
+    };
+    std::vector<float> picture;
+    picture.reserve(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.insert(picture.end(), {0.5f, 0.5f, 0.5f, distance(x, y)});
+    ASSERT_NO_FATAL_FAILURE(UseProgram(taaProgram));
+    Input(0, MakeTexture(width, height, picture));
+    Input(1, MakeUniformTexture(width, height, 0.0f, 0.0f, 0.0f, 0.0f));
+    glUniform2f(1000, 1.0f / width, 1.0f / height);
+    TestTarget target(width, height, 2);
+    DrawFullscreen(target, program);
+    const auto result = target.Read(0);
+    int wrong = 0;
+    std::string first;
+    // Away from the border, where only the wrap mode decides.
+    for (int y = 2; y < height - 2; ++y) {
+        for (int x = 2; x < width - 2; ++x) {
+            float nearest = distance(x, y);
+            for (int dy : {-2, 2})
+                for (int dx : {-2, 2}) nearest = std::min(nearest, distance(x + dx, y + dy));
+            const float got = TexelAt(result, width, x, y).a;
+            if (std::fabs(got - nearest) > 0.25f && wrong++ == 0)
+                first = "pixel " + std::to_string(x) + ", " + std::to_string(y) + ": " + std::to_string(got) +
+                        " instead of " + std::to_string(nearest);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << first;
 }

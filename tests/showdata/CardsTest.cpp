@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -23,6 +25,11 @@ struct Picture {
         return best;
     }
 };
+
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 Picture Load(const std::filesystem::path& path) {
     Picture picture;
@@ -77,6 +84,22 @@ TEST_F(Cards, SubtitlesSitNearTheBottomAndTheCueDotInTheUpperRight) {
     EXPECT_GT(dot.Max(1300, 60, 1380, 130), 200);
     EXPECT_EQ(dot.Max(0, 0, 1200, 1080), 0);
     EXPECT_EQ(dot.Max(1200, 200, 1440, 1080), 0);
+}
+
+TEST_F(Cards, ASecondRunWritesTheSameBytes) {
+    ASSERT_EQ(run_.exitCode, 0) << run_.output;
+    const std::filesystem::path again = std::filesystem::current_path() / "cards-again";
+    std::filesystem::remove_all(again);
+    std::filesystem::create_directories(again);
+    const ToolRun second = RunCommand(std::string(ZELVANE_CARDS_TOOL) + " " + ZELVANE_FONT_DIR + " " + again.string());
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    for (const char* name : {"titlecard", "demoscener", "capitalcity", "education", "democrity", "cutmarker", "endcard"}) {
+        const std::string file = std::string(name) + ".png";
+        const std::string first = Bytes(Dir() / file);
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_TRUE(first == Bytes(again / file)) << name;
+    }
+    std::filesystem::remove_all(again);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -42,6 +45,19 @@ TEST(Sculpture, TheToolsFileLoadsThroughThePlayersLoader) {
     EXPECT_EQ(mesh.parts[0].triangleCount, GenerateSculpture(SculptureShape{}).triangleCount);
     EXPECT_NE(mesh.parts[0].vertexArray, 0u);
     std::remove("glimmora.hgm");
+}
+
+TEST(Sculpture, TwoRunsWriteTheSameBytes) {
+    std::string files[2];
+    for (std::string& bytes : files) {
+        const ToolRun run = RunCommand(ZELVANE_SCULPTURE_TOOL " glimmora-twice.hgm");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::ifstream file("glimmora-twice.hgm", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::remove("glimmora-twice.hgm");
+    EXPECT_GT(files[0].size(), 100000u);
+    EXPECT_TRUE(files[0] == files[1]);
 }
 
 }  // namespace

@@ -4,36 +4,38 @@
 
 namespace {
 
-// Text sits at 0.8-0.9 of full white: the bloom then lifts it a little
-// without smearing it.
-constexpr float TextLevel = 0.86f;
+// Text sits at 0.9 of full white: the bloom then lifts it a little without
+// smearing it. The grade's gain, not the card, makes it read as white.
+constexpr float TextLevel = 0.9f;
 constexpr float WarmWhite[3] = {1.0f, 0.95f, 0.86f};
 constexpr float White[3] = {1.0f, 1.0f, 1.0f};
 constexpr float CentreX = CardWidth / 2.0f;
 
+// Strokes stay at least about 7 pixels wide, so every letter (the dot of an
+// "i" too) survives the picture being shown at a quarter of its size.
 struct Fonts {
-    Font thin;
     Font regular;
+    Font bold;
 };
 
 void DrawTitle(Canvas& canvas, const Fonts& fonts) {
-    const float height = 150.0f, spacing = 60.0f, baseline = 820.0f;
-    fonts.thin.DrawCentred(canvas, "ZELVANE", height, spacing, CentreX, baseline, TextLevel);
-    const float width = fonts.thin.Measure("ZELVANE", height, spacing);
-    DrawRule(canvas, CentreX, baseline + 42.0f, width, 2.0f, 0.7f);
+    const float height = 160.0f, spacing = 56.0f, baseline = 830.0f;
+    fonts.regular.DrawCentred(canvas, "ZELVANE", height, spacing, CentreX, baseline, TextLevel);
+    const float width = fonts.regular.Measure("ZELVANE", height, spacing);
+    DrawRule(canvas, CentreX, baseline + 44.0f, width, 6.0f, 0.8f);
 }
 
 void DrawSubtitle(Canvas& canvas, const Fonts& fonts, const char* text) {
-    fonts.regular.DrawCentred(canvas, text, 56.0f, 1.0f, CentreX, CardHeight - 118.0f, TextLevel);
+    fonts.bold.DrawCentred(canvas, text, 64.0f, 2.0f, CentreX, CardHeight - 118.0f, TextLevel);
 }
 
 void DrawEnd(Canvas& canvas, const Fonts& fonts) {
-    const float spacing = 34.0f;
-    fonts.thin.DrawCentred(canvas, "ZELVANE", 96.0f, spacing, CentreX, 520.0f, TextLevel);
-    DrawRule(canvas, CentreX, 560.0f, 320.0f, 1.5f, 0.6f);
-    fonts.regular.DrawCentred(canvas, "code \xC2\xB7 music \xC2\xB7 pictures: the Zelvane team", 36.0f, 0.5f, CentreX,
-                              630.0f, 0.8f);
-    fonts.regular.DrawCentred(canvas, "thanks for watching", 36.0f, 0.5f, CentreX, 690.0f, 0.8f);
+    const float spacing = 36.0f;
+    fonts.regular.DrawCentred(canvas, "ZELVANE", 112.0f, spacing, CentreX, 560.0f, TextLevel);
+    DrawRule(canvas, CentreX, 600.0f, 360.0f, 5.0f, 0.8f);
+    fonts.bold.DrawCentred(canvas, "code \xC2\xB7 music \xC2\xB7 pictures: the Zelvane team", 40.0f, 1.0f, CentreX,
+                           680.0f, TextLevel);
+    fonts.bold.DrawCentred(canvas, "thanks for watching", 40.0f, 1.0f, CentreX, 750.0f, TextLevel);
 }
 
 void DrawCueDot(Canvas& canvas) {
@@ -46,10 +48,10 @@ void DrawCueDot(Canvas& canvas) {
 
 bool DrawShowCards(const std::string& fontDir, const std::string& outDir, std::string& error) {
     Fonts fonts;
-    const std::string thinPath = fontDir + "/DejaVuSans-ExtraLight.ttf";
     const std::string regularPath = fontDir + "/DejaVuSans.ttf";
-    if (!fonts.thin.Load(thinPath)) return error = "cannot load font " + thinPath, false;
+    const std::string boldPath = fontDir + "/DejaVuSans-Bold.ttf";
     if (!fonts.regular.Load(regularPath)) return error = "cannot load font " + regularPath, false;
+    if (!fonts.bold.Load(boldPath)) return error = "cannot load font " + boldPath, false;
 
     struct Card {
         const char* name;

@@ -9,10 +9,10 @@ struct SculptureShape {
     int loops = 3;           // times it passes through the hole
     int segments = 2400;     // rings along the knot
     int facets = 7;          // flat sides of the tube
-    int twistTurns = 3;      // whole turns of the facets along the knot
-    float torusRadius = 3.1f;
+    int twistTurns = 9;      // whole turns of the facets along the knot
+    float torusRadius = 3.0f;
     float loopRadius = 1.35f;
-    float tubeRadius = 0.55f;
+    float tubeRadius = 0.7f;
     float plinthRadius = 2.2f;
     float plinthHeight = 0.6f;
 };

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -40,7 +41,10 @@ public:
 
     bool Open(const WaveFormat& format, int headerCount) override {
         if (format.channels <= 0 || headerCount <= 0) return false;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+            return false;
+        }
         SDL_AudioSpec wanted{};
         wanted.freq = static_cast<int>(format.framesPerSecond);
         wanted.format = AUDIO_S16SYS;
@@ -52,6 +56,7 @@ public:
         // No changes allowed: SDL converts to whatever the hardware wants.
         SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (opened == 0) {
+            failure = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
@@ -69,6 +74,8 @@ public:
         SDL_PauseAudioDevice(opened, 0);
         return true;
     }
+
+    std::string FailureReason() const override { return failure; }
 
     void Prepare(int header, const int16_t* data, uint32_t byteLength) override {
         std::lock_guard<std::mutex> lock(mutex);
@@ -221,6 +228,7 @@ private:
     std::deque<WaveNotice> notices;
 
     SDL_AudioDeviceID device = 0;
+    std::string failure;  // SDL's word on a failed open
     uint32_t frameBytes = 4;
     uint32_t framesPerSecond = 44100;
     uint32_t bufferFrames = kBufferFrames;

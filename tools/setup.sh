@@ -12,19 +12,36 @@ ZELVANE_PACKAGES=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 )
 
-zelvane_install_packages() {
-  local missing=() package
-  for package in "${ZELVANE_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
+# Test only, installed without its recommends (no desktop sound session):
+# the sound server whose null sink the whole-show tests play into.
+ZELVANE_PACKAGES_WITHOUT_RECOMMENDS=(pulseaudio)
+
+# zelvane_missing PACKAGE...: those not installed yet.
+zelvane_missing() {
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || echo "$package"
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+}
+
+zelvane_install_packages() {
+  local missing plain
+  mapfile -t missing < <(zelvane_missing "${ZELVANE_PACKAGES[@]}")
+  mapfile -t plain < <(zelvane_missing "${ZELVANE_PACKAGES_WITHOUT_RECOMMENDS[@]}")
+  [ ${#missing[@]} -eq 0 ] && [ ${#plain[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "sudo apt-get install -y ${missing[*]}"
+    local line=()
+    [ ${#missing[@]} -eq 0 ] || line+=("sudo apt-get install -y ${missing[*]}")
+    [ ${#plain[@]} -eq 0 ] || line+=("sudo apt-get install -y --no-install-recommends ${plain[*]}")
+    # One line to copy, however many installs it takes.
+    echo "${line[0]}${line[1]:+ && ${line[1]}}"
     exit 1
   fi
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]} ${plain[*]}"
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  [ ${#missing[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  [ ${#plain[@]} -eq 0 ] ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${plain[@]}" >/dev/null
 }
 
 # Starts a virtual display when there is none, so GL and window tests can run.

@@ -22,9 +22,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// About 23 ms at 44100 frames per second: short enough that a correction at
-// a buffer boundary stays small.
-constexpr Uint16 kBufferFrames = 1024;
+// About 93 ms at 44100 frames per second. The sound server asks for about one
+// buffer ahead, so this is how late SDL's audio thread may run before the
+// sound, and with it the clock, stalls: with 23 ms a busy machine starved the
+// stream over and over and the show ran half again as long as its music.
+constexpr Uint16 kBufferFrames = 4096;
 
 struct Block {
     const int16_t* data = nullptr;

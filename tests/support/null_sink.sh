@@ -3,6 +3,7 @@
 #   start_null_sink DIR   starts it with its socket in DIR; exports PULSE_SERVER
 #   stop_null_sink        ends it (only the server this test started)
 #   sound_streams         how many streams play into it now
+# ZELVANE_PULSE_LOG_LEVEL=debug puts the server's underruns in its log.
 null_sink_pid=
 
 start_null_sink() {
@@ -15,9 +16,10 @@ load-module module-null-sink sink_name=show
 set-default-sink show
 PA
   # A home of its own: no cookie, state or autospawn shared with anyone.
+  # No display either, so it does not try to start a session bus on it.
   HOME=$dir XDG_RUNTIME_DIR=$dir PULSE_RUNTIME_PATH=$dir PULSE_STATE_PATH=$dir \
-    pulseaudio -n -F "$dir/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-target=stderr >"$dir/pulseaudio.log" 2>&1 &
+    env -u DISPLAY pulseaudio -n -F "$dir/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --log-target=stderr ${ZELVANE_PULSE_LOG_LEVEL:+--log-level=$ZELVANE_PULSE_LOG_LEVEL} >"$dir/pulseaudio.log" 2>&1 &
   null_sink_pid=$!
   export PULSE_SERVER=unix:$dir/native
   local _

@@ -24,8 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 // About 93 ms at 44100 frames per second. The sound server asks for about one
 // buffer ahead, so this is how late SDL's audio thread may run before the
-// sound, and with it the clock, stalls: with 23 ms a busy machine starved the
-// stream over and over and the show ran half again as long as its music.
+// stream runs dry and the sound, and with it the clock, stalls: on a busy
+// machine 23 ms buffers ran dry over a thousand times in one show, which then
+// lasted half again as long as its music; 93 ms buffers a few dozen times.
 constexpr Uint16 kBufferFrames = 4096;
 
 struct Block {

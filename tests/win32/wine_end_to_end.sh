@@ -119,7 +119,7 @@ start_player() {
 # Presses $1 in window $2 until the player ends, for at most $3 seconds; then
 # checks the exit code. A window named like $4, if given, must never show.
 press_until_exit() {
-  local deadline=$((SECONDS + $3)) code
+  local deadline=$((SECONDS + $3))
   while player_running && [ $SECONDS -lt $deadline ]; do
     xdotool windowfocus "$2" 2>/dev/null
     xdotool key "$1"
@@ -132,11 +132,17 @@ press_until_exit() {
     done
   done
   player_running && fail "the player was still running $3 s after $1" still-running
+  expect_exit_zero "after $1"
+}
+
+# The player has ended: its exit code must be 0 ($1 says when it ended).
+expect_exit_zero() {
+  local code
   wait "$player_pid"
   code=$?
   player_pid=""
   if [ "$code" -ne 0 ]; then
-    echo "FAIL: the player exited with code $code after $1; its output:"
+    echo "FAIL: the player exited with code $code $1; its output:"
     cat "$shots/player.log"
     exit 1
   fi
@@ -190,18 +196,13 @@ full-show)
   done
   ended=$(date +%s.%N)
   player_running && fail "the player was still running 600 s after Return" still-running
-  wait "$player_pid"
-  code=$?
-  player_pid=""
-  if [ "$code" -ne 0 ]; then
-    echo "FAIL: the player exited with code $code at the end of the show; its output:"
-    cat "$shots/player.log"
-    exit 1
-  fi
+  expect_exit_zero "at the end of the show"
   [ -n "$sound_started" ] || { echo "FAIL: the player never played into the null sink"; exit 1; }
   played=$(awk -v a="$sound_started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
   # A clock faster than real time ends early, one that stands still never.
-  awk -v p="$played" 'BEGIN { exit !(p >= 81 && p <= 90) }' ||
+  # A stream that runs dry (a starved machine) makes it later; the test runs
+  # alone, and up to 100 s is allowed for the rest.
+  awk -v p="$played" 'BEGIN { exit !(p >= 81 && p <= 100) }' ||
     { echo "FAIL: the show ended $played s after its sound started, not about 82 s"; exit 1; }
   echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started"
   ;;

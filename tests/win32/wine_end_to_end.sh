@@ -30,7 +30,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 shots="$work/win32-$case_name"
 mkdir -p "$shots"
-rm -f "$shots"/*.png
+rm -f "$shots"/*.png "$shots/result.txt"
 
 screen=1920x1080
 if [ "$case_name" = full-show ]; then
@@ -204,7 +204,8 @@ full-show)
   # alone, and up to 100 s is allowed for the rest.
   awk -v p="$played" 'BEGIN { exit !(p >= 81 && p <= 100) }' ||
     { echo "FAIL: the show ended $played s after its sound started, not about 82 s"; exit 1; }
-  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started"
+  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started" |
+    tee "$shots/result.txt"
   ;;
 *)
   echo "unknown case: $case_name"

@@ -368,11 +368,11 @@ case $case_name in
     [ -n "$sound_seconds" ] || fail "the player never played into the null sink"
     # The sound starts 300 ms after the stream opens and the clock ends the
     # show 143 beats (81.7 s) later: a faster clock ends early, a still one
-    # never. A stream that runs dry (a starved machine) makes it later; the
-    # test runs alone, and up to 100 s is allowed for the rest.
-    awk -v p="$sound_seconds" 'BEGIN { exit !(p >= 81 && p <= 100) }' ||
-      fail "the show ended $sound_seconds s after its sound started, not about 82 s ($show_seconds s after its window appeared)"
-    echo "the show ended by itself $sound_seconds s after its sound started, $show_seconds s after its window appeared"
+    # never. Time the stream spent run dry (a starved machine) comes on top.
+    starved=$(starved_seconds)
+    awk -v p="$sound_seconds" -v s="$starved" 'BEGIN { exit !(p >= 81 && p - s <= 90) }' ||
+      fail "the show ended $sound_seconds s after its sound started ($starved s of it with the stream run dry), not about 82 s"
+    echo "the show ended by itself $sound_seconds s after its sound started ($starved s run dry)"
     ;;
   silent-show)
     mkdir -p "$work/data"

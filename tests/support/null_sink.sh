@@ -3,7 +3,7 @@
 #   start_null_sink DIR   starts it with its socket in DIR; exports PULSE_SERVER
 #   stop_null_sink        ends it (only the server this test started)
 #   sound_streams         how many streams play into it now
-# ZELVANE_PULSE_LOG_LEVEL=debug puts the server's underruns in its log.
+#   starved_seconds       how long streams had run dry, from the server's log
 null_sink_pid=
 
 start_null_sink() {
@@ -19,7 +19,8 @@ PA
   # No display either, so it does not try to start a session bus on it.
   HOME=$dir XDG_RUNTIME_DIR=$dir PULSE_RUNTIME_PATH=$dir PULSE_STATE_PATH=$dir \
     env -u DISPLAY pulseaudio -n -F "$dir/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-target=stderr ${ZELVANE_PULSE_LOG_LEVEL:+--log-level=$ZELVANE_PULSE_LOG_LEVEL} >"$dir/pulseaudio.log" 2>&1 &
+    --log-target=stderr --log-level=debug --log-time=1 >"$dir/pulseaudio.log" 2>&1 &
+  null_sink_log=$dir/pulseaudio.log
   null_sink_pid=$!
   export PULSE_SERVER=unix:$dir/native
   local _
@@ -38,3 +39,14 @@ stop_null_sink() {
 }
 
 sound_streams() { pactl list short sink-inputs 2>/dev/null | grep -c .; }
+
+# A stream that runs dry stops the sound, and a clock that follows the sound
+# with it: a starved machine, not a wrong clock. The server logs each time
+# ("Implicit underrun", "Underrun on") and when data came again ("end of
+# underrun"), each line after "(seconds since start|...)".
+starved_seconds() {
+  awk -F'[(|]' '
+    /[Uu]nderrun (of|on) / && !dry { dry = 1; since = $2 }
+    /end of underrun/ && dry { dry = 0; total += $2 - since }
+    END { printf "%.1f", total }' "$null_sink_log"
+}

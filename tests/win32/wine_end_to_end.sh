@@ -200,11 +200,11 @@ full-show)
   [ -n "$sound_started" ] || { echo "FAIL: the player never played into the null sink"; exit 1; }
   played=$(awk -v a="$sound_started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
   # A clock faster than real time ends early, one that stands still never.
-  # A stream that runs dry (a starved machine) makes it later; the test runs
-  # alone, and up to 100 s is allowed for the rest.
-  awk -v p="$played" 'BEGIN { exit !(p >= 81 && p <= 100) }' ||
-    { echo "FAIL: the show ended $played s after its sound started, not about 82 s"; exit 1; }
-  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started" |
+  # Time the stream spent run dry (a starved machine) comes on top.
+  starved=$(starved_seconds)
+  awk -v p="$played" -v s="$starved" 'BEGIN { exit !(p >= 81 && p - s <= 90) }' ||
+    { echo "FAIL: the show ended $played s after its sound started ($starved s of it with the stream run dry), not about 82 s"; exit 1; }
+  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started ($starved s run dry)" |
     tee "$shots/result.txt"
   ;;
 *)

@@ -89,6 +89,8 @@ void MusicResume() {
 }
 
 bool MusicStop() {
+    // The show is over: like a closed device, the clock reads 0 from here.
+    ResetShowClock();
     if (!playbackThread) return true;
     playback.stopRequested.store(true);
     if (!playback.threadEnded.WaitFor(stopTimeoutMilliseconds)) return false;

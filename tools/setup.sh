@@ -11,37 +11,31 @@ ZELVANE_PACKAGES=(
   glslang-tools clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 )
-
-# Test only, installed without its recommends (no desktop sound session):
-# the sound server whose null sink the whole-show tests play into.
+# Test only, and without its recommends (no desktop sound session): the sound
+# server whose null sink the whole-show tests play into. See zelvane_install_test_sound.
 ZELVANE_PACKAGES_WITHOUT_RECOMMENDS=(pulseaudio)
 
-# zelvane_missing PACKAGE...: those not installed yet.
-zelvane_missing() {
-  local package
+# zelvane_apt_install [APT OPTION...] -- PACKAGE...: installs those missing.
+zelvane_apt_install() {
+  local options=() missing=() package
+  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
   for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || echo "$package"
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
   done
-}
-
-zelvane_install_packages() {
-  local missing plain
-  mapfile -t missing < <(zelvane_missing "${ZELVANE_PACKAGES[@]}")
-  mapfile -t plain < <(zelvane_missing "${ZELVANE_PACKAGES_WITHOUT_RECOMMENDS[@]}")
-  [ ${#missing[@]} -eq 0 ] && [ ${#plain[@]} -eq 0 ] && return 0
+  [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    local line=()
-    [ ${#missing[@]} -eq 0 ] || line+=("sudo apt-get install -y ${missing[*]}")
-    [ ${#plain[@]} -eq 0 ] || line+=("sudo apt-get install -y --no-install-recommends ${plain[*]}")
-    # One line to copy, however many installs it takes.
-    echo "${line[0]}${line[1]:+ && ${line[1]}}"
+    echo "sudo apt-get install -y ${options[*]}${options[*]:+ }${missing[*]}"
     exit 1
   fi
-  echo "Installing: ${missing[*]} ${plain[*]}"
+  echo "Installing: ${missing[*]}"
   apt-get update -qq
-  [ ${#missing[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-  [ ${#plain[@]} -eq 0 ] ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${plain[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
+}
+
+zelvane_install_packages() { zelvane_apt_install -- "${ZELVANE_PACKAGES[@]}"; }
+zelvane_install_test_sound() {
+  zelvane_apt_install --no-install-recommends -- "${ZELVANE_PACKAGES_WITHOUT_RECOMMENDS[@]}"
 }
 
 # Starts a virtual display when there is none, so GL and window tests can run.

@@ -201,7 +201,7 @@ full-show)
   played=$(awk -v a="$sound_started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
   # A clock faster than real time ends early, one that stands still never.
   # A starved machine stalls the sound, and with it the clock, so the show
-  # may take longer (Wine fills its own gaps with silence, so the server's
+  # may take longer (most of that stall happens inside Wine, so the server's
   # log tells only part of it); more than 150 s is a clock that does not
   # follow the sound.
   starved=$(starved_seconds)

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
-zelvane_install_packages "${ZELVANE_PACKAGES[@]}"
+zelvane_install_packages
 
 # Tests are test.sh's business: without them the build needs no test libraries.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVANE_TESTS=OFF >/dev/null

@@ -3,13 +3,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
-zelvane_install_packages "${ZELVANE_PACKAGES[@]}" "${ZELVANE_TEST_PACKAGES[@]}"
+zelvane_install_test_packages
+zelvane_install_test_sound
 zelvane_ensure_display
 trap '[ -n "${ZELVANE_XVFB_PID:-}" ] && kill "$ZELVANE_XVFB_PID" 2>/dev/null || true' EXIT
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVANE_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
+# The whole-show tests play the show with its own data.
+cmake --build build -j "$jobs" --target show_data
 
 # The Windows builds: i686 is the release target, x86-64 is what the tests run under Wine.
 for arch in i686 x86_64; do
@@ -19,8 +22,9 @@ for arch in i686 x86_64; do
 done
 cmake --build build/mingw-x86_64 -j "$jobs" --target wave_out_check
 
-# Wine sets up its prefix once, before the tests that share it run side by side
-# (no Mono or Gecko installers: they would wait for a click).
+# Wine sets up its prefix once, before the tests that share it (no Mono or
+# Gecko installers: they would wait for a click). Those tests take turns on it
+# under one CTest lock.
 if [ ! -f build/wine-prefix/system.reg ]; then
   WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
     timeout 300 wineboot -i >/dev/null 2>&1 || echo "wineboot did not finish within 300 s"

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
 
-// Sample frames played by the music device since playback started; 0 while
-// no device is open. The one clock every animated value derives from.
+// Sample frames played by the music device since playback started: the one
+// clock every animated value derives from. Where there is no sound to follow
+// (no device, no playable music) it counts 44100 frames a second from when
+// the sound would have started, and after music that ended before the show
+// it carries on from the music's end at that pace. 0 before the start and
+// after MusicStop.
 uint32_t ReadAudioClock();
 
 // Tools and tests drive the show from a clock of their own instead of the

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,9 +25,21 @@ uint32_t stopTimeoutMilliseconds = 10000;
 WaveOutFactory waveOutFactory = nullptr;
 Clock::time_point startReturned{};
 
+constexpr const char* kMusicFile = "data/music.ogg";
+
 bool FinishStart(bool started) {
     startReturned = Clock::now();
     return started;
+}
+
+bool FailStart(const std::string& why) {
+    // Once per start, unlike pictures and meshes, which are retried.
+    platform::ReportProblem(std::string("cannot use ") + kMusicFile + ": " + why + "; the show plays silently");
+    return FinishStart(false);
+}
+
+const char* DecodeFailure(int32_t result) {
+    return result == -2 ? "out of memory while decoding" : "not an Ogg Vorbis stream";
 }
 
 }  // namespace
@@ -40,21 +53,27 @@ std::unique_ptr<platform::WaveOut> CreatePlaybackDevice() {
 
 bool StartPlayback(const MusicBuffer& music) {
     musicBuffer = music;
+    ResetShowClock();
     playback.device.store(nullptr);
     playback.stopRequested.store(false);
+    playback.ranDry.store(false);
     playback.devicePrimed.Clear();
     playback.threadEnded.Clear();
     playbackThread = platform::StartThread(&PlaybackThread, nullptr);
+    if (!playbackThread) platform::ReportProblem("the playback thread did not start; the show plays silently");
     return playbackThread != nullptr;
 }
 
 bool MusicStart() {
+    ResetShowClock();
+    playback.device.store(nullptr);
     std::vector<uint8_t> file;
-    if (!platform::ReadWholeFile("data/music.ogg", file)) return FinishStart(false);
+    std::string why;
+    if (!platform::ReadWholeFile(kMusicFile, file, &why)) return FailStart(why);
     MusicBuffer music;
-    if (DecodeMusic(file.data(), file.size(), music) < 0) {
-        musicBuffer.totalFrames = music.totalFrames;
-        return FinishStart(false);
+    if (const int32_t result = DecodeMusic(file.data(), file.size(), music); result < 0) {
+        musicBuffer.totalFrames = result;
+        return FailStart(DecodeFailure(result));
     }
     file = {};  // the decoder copied everything it needs
     return FinishStart(StartPlayback(music));
@@ -64,9 +83,14 @@ void MusicResume() {
     if (playbackThread) playback.devicePrimed.WaitFor(kPrimeTimeoutMilliseconds);
     std::this_thread::sleep_until(startReturned + kResumeDelay);
     if (platform::WaveOut* device = playback.device.load()) device->Restart();
+    // Without a device the show runs silently from here, where the sound
+    // would have started.
+    StartShowClock();
 }
 
 bool MusicStop() {
+    // The show is over: like a closed device, the clock reads 0 from here.
+    ResetShowClock();
     if (!playbackThread) return true;
     playback.stopRequested.store(true);
     if (!playback.threadEnded.WaitFor(stopTimeoutMilliseconds)) return false;

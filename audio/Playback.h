@@ -23,6 +23,9 @@ struct PlaybackShared {
     OneShotEvent devicePrimed;
     // Set as the playback thread's last act.
     OneShotEvent threadEnded;
+    // Set by the playback thread once every block of the track has played:
+    // from then on the device's position no longer moves.
+    std::atomic<bool> ranDry{false};
 };
 
 extern PlaybackShared playback;
@@ -32,6 +35,11 @@ void PlaybackThread(void*);
 
 // Publishes `music` as the track and starts the playback thread.
 bool StartPlayback(const MusicBuffer& music);
+
+// The clock's side of a playback: forgotten when a new one starts, and told
+// when the sound starts (or would have started, when there is none).
+void ResetShowClock();
+void StartShowClock();
 
 using WaveOutFactory = std::unique_ptr<platform::WaveOut> (*)();
 // Null puts the system's device back.

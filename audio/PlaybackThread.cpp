@@ -1,6 +1,9 @@
 #include "audio/Playback.h"
 
+#include "platform/Platform.h"
+
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -30,6 +33,9 @@ void PlaybackThread(void*) {
     ownedDevice = CreatePlaybackDevice();
     platform::WaveOut& device = *ownedDevice;
     if (!device.Open({musicBuffer.channelCount, kPlaybackFramesPerSecond}, kRingHeaders)) {
+        const std::string reason = device.FailureReason();
+        platform::ReportProblem("no sound device" + (reason.empty() ? "" : " (" + reason + ")") +
+                                "; the show plays silently");
         playback.devicePrimed.Set();
         playback.threadEnded.Set();
         return;
@@ -40,8 +46,12 @@ void PlaybackThread(void*) {
     // The first blocks go out at once; music shorter than the ring fills
     // only what it has.
     int32_t queuedFrames = 0;
-    for (int header = 0; header < kRingHeaders; ++header)
+    int blocksOut = 0;
+    for (int header = 0; header < kRingHeaders; ++header) {
         if (!QueueNextBlock(device, header, queuedFrames)) break;
+        ++blocksOut;
+    }
+    if (blocksOut == 0) playback.ranDry.store(true);
     int ringIndex = 0;
     device.Pause();
     playback.devicePrimed.Set();
@@ -61,9 +71,11 @@ void PlaybackThread(void*) {
             if (notice == platform::WaveNotice::Closed) finished = true;
             // Blocks complete in the order they were written, so the one
             // done is always the one at the ring index.
-            if (notice == platform::WaveNotice::BlockDone && !closing &&
-                QueueNextBlock(device, ringIndex, queuedFrames))
+            if (notice != platform::WaveNotice::BlockDone || closing) continue;
+            if (QueueNextBlock(device, ringIndex, queuedFrames))
                 ringIndex = (ringIndex + 1) % kRingHeaders;
+            else if (--blocksOut == 0)
+                playback.ranDry.store(true);
         }
     }
     playback.threadEnded.Set();

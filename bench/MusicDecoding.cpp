@@ -1,7 +1,8 @@
-// Decoding a whole 82-second stereo track, the way the player does at start
-// (stb_vorbis), next to libvorbisfile for comparison.
+// Decoding the show's own music whole, the way the player does at start
+// (stb_vorbis), next to libvorbisfile for comparison. The track is
+// data/music.ogg as the build makes it (the show_data target).
 #include "audio/MusicBuffer.h"
-#include "tests/support/VorbisEncode.h"
+#include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
@@ -9,28 +10,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-constexpr int kChannels = 2;
-constexpr int kFramesPerSecond = 44100;
-constexpr int64_t kTrackFrames = int64_t{82} * kFramesPerSecond;
-
-// Pure tones compress far better than music; a bed of noise brings the
-// bit rate up to that of a real track (about 160 kbit/s).
-std::vector<uint8_t> MakeTrack() {
-    std::vector<float> samples = SynthesiseTones(kTrackFrames, kChannels, kFramesPerSecond);
-    uint32_t state = 12345;
-    for (float& sample : samples) {
-        state = state * 1664525u + 1013904223u;
-        sample += 0.02f * (static_cast<float>(state >> 8) / 16777216.0f - 0.5f);
-    }
-    return EncodeVorbis(samples, kChannels, kFramesPerSecond, 0.5f);
+const std::vector<uint8_t>& Track() {
+    static const std::vector<uint8_t> track = [] {
+        std::vector<uint8_t> bytes;
+        platform::ReadWholeFile(ZELVANE_SHOW_MUSIC, bytes);
+        return bytes;
+    }();
+    return track;
 }
 
-const std::vector<uint8_t>& Track() {
-    static const std::vector<uint8_t> track = MakeTrack();
-    return track;
+bool HaveTrack(benchmark::State& state) {
+    if (!Track().empty()) return true;
+    state.SkipWithError("no " ZELVANE_SHOW_MUSIC ": build the show_data target");
+    return false;
 }
 
 void ReportFrames(benchmark::State& state, int64_t framesPerIteration) {
@@ -40,6 +36,7 @@ void ReportFrames(benchmark::State& state, int64_t framesPerIteration) {
 }
 
 void DecodeWithStbVorbis(benchmark::State& state) {
+    if (!HaveTrack(state)) return;
     const std::vector<uint8_t>& track = Track();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -79,8 +76,9 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
 long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryCursor*>(source)->position); }
 
 void DecodeWithVorbisfile(benchmark::State& state) {
+    if (!HaveTrack(state)) return;
     const std::vector<uint8_t>& track = Track();
-    std::vector<char> output(static_cast<size_t>(kTrackFrames + kFramesPerSecond) * kChannels * 2);
+    std::vector<char> output;
     int64_t frames = 0;
     for (auto _ : state) {
         MemoryCursor cursor{&track, 0};
@@ -89,6 +87,9 @@ void DecodeWithVorbisfile(benchmark::State& state) {
             state.SkipWithError("libvorbisfile could not open the track");
             return;
         }
+        // The whole track in one block, as the player keeps it.
+        const size_t frameBytes = static_cast<size_t>(ov_info(&file, -1)->channels) * 2;
+        output.resize(static_cast<size_t>(std::max<ogg_int64_t>(ov_pcm_total(&file, -1), 0)) * frameBytes);
         size_t filled = 0;
         int section = 0;
         long got;
@@ -97,7 +98,7 @@ void DecodeWithVorbisfile(benchmark::State& state) {
                               &section)) > 0)
             filled += static_cast<size_t>(got);
         ov_clear(&file);
-        frames = static_cast<int64_t>(filled / (kChannels * 2));
+        frames = static_cast<int64_t>(filled / frameBytes);
         benchmark::DoNotOptimize(output.data());
     }
     ReportFrames(state, frames);

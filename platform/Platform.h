@@ -58,7 +58,17 @@ struct Thread;
 Thread* StartThread(void (*entry)(void*), void* argument);
 bool JoinThread(Thread* thread, uint32_t timeoutMilliseconds);  // false: still running
 
-// Reads a whole file relative to the working directory; false when it cannot.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents);
+// Reads a whole file relative to the working directory; false when it cannot,
+// with a short reason in `why` when one is asked for. Only regular files are
+// read: a folder, a named pipe or a device counts as missing, and opening it
+// never waits for a writer.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents, std::string* why = nullptr);
+
+// One line on the player's standard error, where it has one (Linux); the
+// Windows player is a GUI program without a console and says nothing.
+void ReportProblem(const std::string& text);
+// Says which data file the show cannot use and why, once per file however
+// often the show tries it again.
+void ReportUnusableDataFile(const char* path, const std::string& why);
 
 }  // namespace platform

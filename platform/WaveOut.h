@@ -5,6 +5,7 @@
 // takes them itself; the device never calls back into the player.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -23,6 +24,8 @@ public:
     // thread becomes the one that receives the notices. Writing starts the
     // sound at once, as after a restart.
     virtual bool Open(const WaveFormat& format, int headerCount) = 0;
+    // What the system said when Open failed; empty when it said nothing.
+    virtual std::string FailureReason() const { return {}; }
 
     // Points header `header` at `data` (byteLength bytes, read in place until
     // the block is done) and makes it ready to write.

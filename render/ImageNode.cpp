@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,7 +16,13 @@ namespace {
 unsigned char* ReadFileBytes(const char* path, uint32_t& size) {
     size = 0;
     std::vector<uint8_t> contents;
-    if (!path || !platform::ReadWholeFile(path, contents) || contents.size() > UINT32_MAX) return nullptr;
+    if (!path) return nullptr;
+    std::string why;
+    if (!platform::ReadWholeFile(path, contents, &why)) {
+        platform::ReportUnusableDataFile(path, why);
+        return nullptr;
+    }
+    if (contents.size() > UINT32_MAX) return nullptr;
     auto* bytes = static_cast<unsigned char*>(Allocate(contents.size()));
     if (!bytes) return nullptr;
     if (!contents.empty()) std::memcpy(bytes, contents.data(), contents.size());
@@ -37,7 +44,10 @@ void ImageNode::evaluate() {
     int width = 0, height = 0, channels = 0;
     // Undecodable bytes are kept, so a later evaluation decodes again without reading.
     stbi_uc* pixels = stbi_load_from_memory(fileData, static_cast<int>(fileSize), &width, &height, &channels, 4);
-    if (!pixels) return;
+    if (!pixels) {
+        platform::ReportUnusableDataFile(fileName, "not a picture that can be decoded");
+        return;
+    }
 
     GLuint texture = 0;
     glGenTextures(1, &texture);

@@ -2,6 +2,8 @@
 #include "platform/Platform.h"
 #include "render/Mesh.h"
 
+#include <string>
+
 namespace {
 
 template <typename T>
@@ -59,8 +61,15 @@ void UploadMesh(Mesh& mesh) {
 
 bool LoadMesh(const char* path, Mesh& mesh) {
     std::vector<uint8_t> file;
-    if (!platform::ReadWholeFile(path, file)) return false;
-    if (!ParseMesh(file.data(), file.size(), mesh)) return false;
+    std::string why;
+    if (!platform::ReadWholeFile(path, file, &why)) {
+        platform::ReportUnusableDataFile(path, why);
+        return false;
+    }
+    if (!ParseMesh(file.data(), file.size(), mesh)) {
+        platform::ReportUnusableDataFile(path, "not a valid HGM1 mesh");
+        return false;
+    }
     UploadMesh(mesh);
     return true;
 }

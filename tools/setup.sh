@@ -18,21 +18,34 @@ ZELVANE_TEST_PACKAGES=(
   glslang-tools clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 )
+# Test only, and without its recommends (no desktop sound session): the sound
+# server whose null sink the whole-show tests play into. See zelvane_install_test_sound.
+ZELVANE_PACKAGES_WITHOUT_RECOMMENDS=(pulseaudio)
 
-# Installs the packages named as arguments: zelvane_install_packages "${ZELVANE_PACKAGES[@]}".
-zelvane_install_packages() {
-  local missing=() package
+# zelvane_apt_install [APT OPTION...] -- PACKAGE...: installs those missing.
+zelvane_apt_install() {
+  local options=() missing=() package
+  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
   for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "sudo apt-get install -y ${missing[*]}"
+    echo "sudo apt-get install -y ${options[*]}${options[*]:+ }${missing[*]}"
     exit 1
   fi
   echo "Installing: ${missing[*]}"
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
+}
+
+# run.sh: building and playing. test.sh: that and the test toolchain, in one go
+# so that a normal user gets one line to run.
+zelvane_install_packages() { zelvane_apt_install -- "${ZELVANE_PACKAGES[@]}"; }
+zelvane_install_test_packages() { zelvane_apt_install -- "${ZELVANE_PACKAGES[@]}" "${ZELVANE_TEST_PACKAGES[@]}"; }
+zelvane_install_test_sound() {
+  zelvane_apt_install --no-install-recommends -- "${ZELVANE_PACKAGES_WITHOUT_RECOMMENDS[@]}"
 }
 
 # Starts a virtual display when there is none, so GL and window tests can run.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -21,9 +22,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// About 23 ms at 44100 frames per second: short enough that a correction at
-// a buffer boundary stays small.
-constexpr Uint16 kBufferFrames = 1024;
+// About 93 ms at 44100 frames per second. The sound server asks for about one
+// buffer ahead, so this is how late SDL's audio thread may run before the
+// stream runs dry and the sound, and with it the clock, stalls: on a busy
+// machine 23 ms buffers ran dry over a thousand times in one show, which then
+// lasted half again as long as its music; 93 ms buffers a few dozen times.
+constexpr Uint16 kBufferFrames = 4096;
 
 struct Block {
     const int16_t* data = nullptr;
@@ -40,7 +44,10 @@ public:
 
     bool Open(const WaveFormat& format, int headerCount) override {
         if (format.channels <= 0 || headerCount <= 0) return false;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+            return false;
+        }
         SDL_AudioSpec wanted{};
         wanted.freq = static_cast<int>(format.framesPerSecond);
         wanted.format = AUDIO_S16SYS;
@@ -52,6 +59,7 @@ public:
         // No changes allowed: SDL converts to whatever the hardware wants.
         SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (opened == 0) {
+            failure = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
@@ -69,6 +77,8 @@ public:
         SDL_PauseAudioDevice(opened, 0);
         return true;
     }
+
+    std::string FailureReason() const override { return failure; }
 
     void Prepare(int header, const int16_t* data, uint32_t byteLength) override {
         std::lock_guard<std::mutex> lock(mutex);
@@ -221,6 +231,7 @@ private:
     std::deque<WaveNotice> notices;
 
     SDL_AudioDeviceID device = 0;
+    std::string failure;  // SDL's word on a failed open
     uint32_t frameBytes = 4;
     uint32_t framesPerSecond = 44100;
     uint32_t bufferFrames = kBufferFrames;

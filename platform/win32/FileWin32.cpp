@@ -8,12 +8,22 @@
 
 namespace platform {
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents) {
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents, std::string* why) {
+    contents.clear();
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) {
+        if (why) *why = "cannot be opened";
+        return false;
+    }
+    // A pipe or a device would make the read wait for a writer.
+    bool ok = GetFileType(file) == FILE_TYPE_DISK;
+    if (!ok && why) *why = "not a regular file";
     LARGE_INTEGER size = {};
-    bool ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart >= 0 && size.QuadPart <= MAXDWORD;
+    if (ok) {
+        ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart >= 0 && size.QuadPart <= MAXDWORD;
+        if (!ok && why) *why = "too large to read";
+    }
     if (ok) {
         contents.assign(static_cast<size_t>(size.QuadPart), 0);
         DWORD read = 0;
@@ -21,6 +31,7 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents) {
         // is a failure, not a shorter file.
         ok = ReadFile(file, contents.data(), static_cast<DWORD>(contents.size()), &read, nullptr) != FALSE &&
              read == contents.size();
+        if (!ok && why) *why = "cannot be read whole";
     }
     CloseHandle(file);
     if (!ok) contents.clear();

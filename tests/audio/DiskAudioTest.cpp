@@ -144,12 +144,14 @@ TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
     MusicResume();
     ASSERT_NE(playback.device.load(), nullptr);
 
-    // Sample the clock until it has stood still for a while: the music ran out.
+    // Sample the device's position until it has stood still for a while: the
+    // music ran out. (The show's clock then carries on without it; below.)
+    platform::WaveOut& device = *playback.device.load();
     std::vector<ClockReading> readings;
     Clock::time_point lastMove = Clock::now();
     while (Clock::now() - lastMove < std::chrono::milliseconds(400)) {
         Clock::time_point before = Clock::now();
-        uint32_t frames = ReadAudioClock();
+        uint32_t frames = device.Position();
         Clock::time_point after = Clock::now();
         // A reading the scheduler interrupted says little about when it was taken.
         ClockReading reading{before + (after - before) / 2, frames, after - before < std::chrono::milliseconds(1)};
@@ -160,6 +162,10 @@ TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
     }
     const int64_t total = musicBuffer.totalFrames;
     EXPECT_EQ(readings.back().frames, total % 2048 == 1 ? total - 1 : total);
+    EXPECT_TRUE(playback.ranDry.load());
+    const uint32_t afterTheMusic = ReadAudioClock();
+    EXPECT_GE(afterTheMusic, readings.back().frames);
+    EXPECT_GT(ClockAfter(std::chrono::milliseconds(150)), afterTheMusic) << "the show's clock carries on";
 
     for (size_t i = 1; i < readings.size(); ++i) ASSERT_GE(readings[i].frames, readings[i - 1].frames) << i;
 

@@ -80,12 +80,12 @@ struct BadFileCase {
 
 class MusicBadFileTest : public MusicStartTest, public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(MusicBadFileTest, FailsSilentlyAndTheClockStaysAtZero) {
+// The clock that then runs without sound: ShowClockTest.
+TEST_P(MusicBadFileTest, FailsAndOpensNoDevice) {
     directory.WriteMusic(GetParam().bytes);
     EXPECT_FALSE(MusicStart());
     EXPECT_EQ(musicBuffer.totalFrames, -1);
     EXPECT_EQ(LastFake(), nullptr);  // no thread, no device
-    MusicResume();
     EXPECT_EQ(ReadAudioClock(), 0u);
 }
 

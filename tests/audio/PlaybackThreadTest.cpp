@@ -141,12 +141,12 @@ TEST_F(PlaybackThreadTest, StopGivesUpOnAThreadThatDoesNotEnd) {
     EXPECT_TRUE(MusicStop());
 }
 
-TEST_F(PlaybackThreadTest, DeviceThatDoesNotOpenLeavesClockAtZero) {
+TEST_F(PlaybackThreadTest, DeviceThatDoesNotOpenPublishesNone) {
     UseFakeWaveOut({.failOpen = true});
     Start(40000);
     EXPECT_TRUE(playback.threadEnded.WaitFor(5000));
     EXPECT_EQ(playback.device.load(), nullptr);
-    EXPECT_EQ(ReadAudioClock(), 0u);
+    EXPECT_EQ(ReadAudioClock(), 0u);  // until the resume starts a silent clock
     MusicResume();  // nothing to restart
 }
 

@@ -3,7 +3,7 @@
 # of its own (1920 x 1080, no window manager) it reads the dialog, presses
 # keys and buttons, looks at screenshots and checks how the player ends.
 #
-# Usage: player_e2e.sh CASE PLAYER HOLD_LIBRARY CLOSE_TOOL ARTIFACT_DIR
+# Usage: player_e2e.sh CASE PLAYER HOLD_LIBRARY CLOSE_TOOL ARTIFACT_DIR DATA_DIR
 #   show           dialog texts and preselected mode, Return, the full-screen
 #                  window, the loading bar on screen, Escape ends with code 0
 #   dialog-escape  Escape in the dialog: code 0, no player window
@@ -14,6 +14,14 @@
 #   missing-entry  a context too old for the player: the message box naming
 #                  the missing GL function, then code 0
 #   no-display     a dialog that cannot open: code 0 and one line of error
+#   full-show      the show's own data and a PulseAudio null sink as the sound
+#                  device: Return, then the whole show, and the player exits
+#                  by itself with code 0 about 81.7 s after its sound started
+#   silent-show    data/music.ogg and data/glimmora.hgm are named pipes, the
+#                  pictures are missing: the player says so, one line per
+#                  file, and plays the whole show silently to its exit (code 0)
+# The two whole-show cases use a 1920 x 120 screen, so the picture is 160 x 120
+# and a frame is quick on a software renderer.
 #
 # Every wait is bounded; ZELVANE_E2E_WAIT_SCALE multiplies the bounds on a
 # slow machine. A failure says what was on screen and keeps a screenshot.
@@ -24,7 +32,9 @@ player=$2
 hold_library=$3
 close_tool=$4
 artifacts=$5/$case_name
+show_data=$6
 wait_scale=${ZELVANE_E2E_WAIT_SCALE:-1}
+source "$(dirname "$0")/../support/null_sink.sh"
 
 rm -rf "$artifacts"
 mkdir -p "$artifacts/run"
@@ -36,7 +46,7 @@ player_pid=
 cleanup() {
   [ -n "$player_pid" ] && kill -9 "$player_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  return 0
+  stop_null_sink
 }
 trap cleanup EXIT
 
@@ -71,8 +81,9 @@ wait_until() {
   done
 }
 
+# start_display [SIZE]: 1920x1080 unless given.
 start_display() {
-  Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1920x1080}x24" -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
   xvfb_pid=$!
   wait_until 60 "the virtual display to start" grep -q '^[0-9]' "$artifacts/display"
   export DISPLAY=:$(head -n 1 "$artifacts/display")
@@ -218,6 +229,42 @@ find_message_box() {
   message_title=$(sed -E 's/^ +0x[0-9a-f]+ "([^"]+)".*/\1/' <<<"$line")
 }
 
+# Return in the dialog on a screen too small to read it: its line is the
+# only one, and preselected.
+start_show_on_small_screen() {
+  wait_until 90 "the dialog \"Choose!\"" has_window_titled 'Choose!'
+  dialog=$(windows_titled 'Choose!' | head -n 1)
+  xdotool windowfocus --sync "$dialog" || fail "the dialog cannot take the keyboard"
+  xdotool key Return
+  wait_until 120 "a window titled \"Zelvane\"" find_player_window
+}
+
+# play_whole_show: waits for the player to end by itself; sets show_seconds
+# to the time from the call and sound_seconds to the time since a sound
+# stream appeared on the null sink (empty when none did).
+play_whole_show() {
+  local started ended sound_started=
+  started=$(date +%s.%N)
+  local deadline=$((SECONDS + 600 * wait_scale))
+  while player_running; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "the player was still playing $((600 * wait_scale)) s after the show began"
+    [ -z "$sound_started" ] && [ -n "$null_sink_pid" ] && [ "$(sound_streams)" -gt 0 ] && sound_started=$(date +%s.%N)
+    sleep 0.2
+  done
+  ended=$(date +%s.%N)
+  show_seconds=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
+  sound_seconds=
+  [ -n "$sound_started" ] && sound_seconds=$(awk -v a="$sound_started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
+  expect_exit_zero 5
+}
+
+# expect_line PATTERN: exactly one line of the player's standard error matches.
+expect_line() {
+  local count
+  count=$(grep -c -- "$1" "$artifacts/player.err")
+  [ "$count" -eq 1 ] || fail "expected one line matching \"$1\" on standard error, got $count"
+}
+
 hold_dir=$artifacts/hold
 held() { [ -e "$hold_dir/held" ]; }
 
@@ -308,6 +355,45 @@ case $case_name in
     lines=$(grep -c '' "$artifacts/player.err")
     [ "$lines" -eq 1 ] || fail "expected one line on standard error, got $lines"
     grep -q 'dialog' "$artifacts/player.err" || fail "the error line does not mention the dialog"
+    ;;
+  full-show)
+    [ -f "$show_data/music.ogg" ] || { echo "SKIP: no show data in $show_data (build the show_data target)"; exit 77; }
+    ln -s "$(realpath "$show_data")" "$work/data"
+    start_display 1920x120
+    start_null_sink "$artifacts/pulse" || fail "no PulseAudio null sink (see $artifacts/pulse/pulseaudio.log)"
+    # One renderer thread: the show takes a core for its whole length, not two.
+    start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1
+    start_show_on_small_screen
+    play_whole_show
+    [ -n "$sound_seconds" ] || fail "the player never played into the null sink"
+    # The sound starts 300 ms after the stream opens and the clock ends the
+    # show 143 beats (81.7 s) later: a faster clock ends early, a still one
+    # never. A starved machine stalls the sound, and with it the clock, so
+    # the show may take longer (the server's log tells how long its stream
+    # ran dry); more than 150 s is a clock that does not follow the sound.
+    starved=$(starved_seconds)
+    awk -v p="$sound_seconds" 'BEGIN { exit !(p >= 81 && p <= 150) }' ||
+      fail "the show ended $sound_seconds s after its sound started ($starved s of it with the stream run dry), not 81 to 150 s"
+    echo "the show ended by itself $sound_seconds s after its sound started ($starved s run dry)"
+    ;;
+  silent-show)
+    mkdir -p "$work/data"
+    mkfifo "$work/data/music.ogg" "$work/data/glimmora.hgm"
+    start_display 1920x120
+    # Loading ends before the show, so the whole show is at least its 81.7 s.
+    start_player LP_NUM_THREADS=1
+    start_show_on_small_screen
+    play_whole_show
+    awk -v p="$show_seconds" 'BEGIN { exit !(p >= 81.7) }' ||
+      fail "the silent show ended $show_seconds s after its window appeared, before its 81.7 s"
+    expect_line 'data/music.ogg: not a regular file; the show plays silently'
+    expect_line 'data/glimmora.hgm: not a regular file'
+    for picture in titlecard demoscener capitalcity education democrity cutmarker endcard; do
+      expect_line "data/$picture.png: No such file or directory"
+    done
+    lines=$(grep -c '' "$artifacts/player.err")
+    [ "$lines" -eq 9 ] || fail "expected 9 lines on standard error, one per data file, got $lines"
+    echo "the silent show ended by itself $show_seconds s after its window appeared"
     ;;
   *)
     echo "unknown case: $case_name" >&2

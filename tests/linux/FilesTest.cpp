@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +43,23 @@ TEST_F(Files, AnEmptyFileReadsAsNoBytes) {
     EXPECT_TRUE(contents.empty());
 }
 
-TEST_F(Files, MissingFilesAndFoldersCannotBeRead) {
-    std::vector<uint8_t> contents;
-    EXPECT_FALSE(platform::ReadWholeFile((folder / "absent.bin").c_str(), contents));
-    EXPECT_FALSE(platform::ReadWholeFile(folder.c_str(), contents));
+// Anything but a regular file counts as missing and says why; opening a named
+// pipe must not wait for a writer that never comes.
+TEST_F(Files, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {{(folder / "absent.bin").string(), "No such file or directory"},
+                          {folder.string(), "not a regular file"},
+                          {(folder / "pipe").string(), "not a regular file"},
+                          {"/dev/zero", "not a regular file"}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> contents{1, 2, 3};
+        std::string why;
+        EXPECT_FALSE(platform::ReadWholeFile(c.path.c_str(), contents, &why)) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+        EXPECT_TRUE(contents.empty()) << c.path;
+    }
 }

@@ -31,7 +31,7 @@ DISPLAY=:4999 "$studio" --root "$artifacts/work" "$artifacts/work/show.project" 
 [ $? -eq 1 ] || fail "without a display the studio does not exit with code 1"
 grep -q '^zelvane-studio: ' "$artifacts/nodisplay" || fail "without a display there is no error line"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -s "$artifacts/display" ] && break; sleep 0.1; done

@@ -1,41 +1,64 @@
 #!/usr/bin/env bash
-# The Windows player end to end under Wine, driven as a person would: the mode
-# dialog appears, Return starts the show in a window titled "Zelvane", Escape
-# ends it with exit code 0. Runs on a virtual display of its own so no other
-# test's keys reach it. Every wait is bounded; a failure says what was on
-# screen and where its screenshot is.
-#   wine_end_to_end.sh PLAYER_EXE WORK_DIR
+# The Windows player end to end under Wine, driven as a person would. Runs on
+# a virtual display of its own so no other test's keys reach it. Every wait is
+# bounded; a failure says what was on screen and where its screenshot is.
+#   wine_end_to_end.sh CASE PLAYER_EXE WORK_DIR
+#   escape     Escape in the dialog ends with code 0 and no player window;
+#              Return starts the show in a 1920x1080 window "Zelvane"; Escape
+#              ends it with code 0
+#   full-show  on a 1920x120 screen (so a frame is quick on a software
+#              renderer) with a PulseAudio null sink as the sound device:
+#              Return, then the player plays the whole show and exits by
+#              itself with code 0, about 81.7 s after its sound started
+# Tests that share the Wine prefix hold one CTest lock, so they never overlap.
 set -uo pipefail
 
-player=$1
-work=$2
+case_name=$1
+player=$2
+work=$3
 if [ ! -f "$player" ]; then
   echo "SKIP: no Windows build at $player (test.sh builds it)"
   exit 77
 fi
 player=$(realpath "$player")
 work=$(realpath "$work")
+source "$(dirname "$0")/../support/null_sink.sh"
 
 export WINEPREFIX="$work/wine-prefix"
 export WINEDEBUG=-all
 # No Mono or Gecko installers (they would ask on screen), no desktop menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-shots="$work/win32-end-to-end"
+shots="$work/win32-$case_name"
 mkdir -p "$shots"
-rm -f "$shots"/*.png
+rm -f "$shots"/*.png "$shots/result.txt"
+
+screen=1920x1080
+if [ "$case_name" = full-show ]; then
+  screen=1920x120
+  [ -f "$work/data/music.ogg" ] || { echo "SKIP: no show data in $work/data (test.sh builds show_data)"; exit 77; }
+fi
+
+# One wineserver per prefix, and its desktop lives on the display of the
+# test that started it: a server still ending from an earlier test would
+# put this test's windows on a display that is gone.
+timeout 60 wineserver -w
 
 xvfb_pid=""
 player_pid=""
 # Other tests share the prefix: end only what this test started.
 cleanup() {
   [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
+  # The next test on this prefix waits for this server to end anyway; its
+  # desktop leaves cleanly while its display is still there.
+  timeout 60 wineserver -w
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_null_sink
 }
 trap cleanup EXIT
 
 # A display of our own; Xvfb picks a free number and writes it to fd 3.
 display_file="$shots/display"
-Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 if [ ! -s "$display_file" ]; then
@@ -86,10 +109,8 @@ wait_for_window() {
 }
 
 start_player() {
-  # The show reads data/ relative to where it runs: a folder of its own keeps
-  # the outcome the same whether or not the show's data was generated.
-  mkdir -p "$shots/run"
-  (cd "$shots/run" && exec wine "$player") >"$shots/player.log" 2>&1 &
+  # The show reads data/ relative to where it runs.
+  (cd "$work" && exec wine "$player") >"$shots/player.log" 2>&1 &
   player_pid=$!
   dialog=$(wait_for_window 120 '^Choose!$') ||
     fail "the mode dialog \"Choose!\" did not appear (waited up to 120 s)" no-dialog
@@ -98,7 +119,7 @@ start_player() {
 # Presses $1 in window $2 until the player ends, for at most $3 seconds; then
 # checks the exit code. A window named like $4, if given, must never show.
 press_until_exit() {
-  local deadline=$((SECONDS + $3)) code
+  local deadline=$((SECONDS + $3))
   while player_running && [ $SECONDS -lt $deadline ]; do
     xdotool windowfocus "$2" 2>/dev/null
     xdotool key "$1"
@@ -111,38 +132,86 @@ press_until_exit() {
     done
   done
   player_running && fail "the player was still running $3 s after $1" still-running
+  expect_exit_zero "after $1"
+}
+
+# The player has ended: its exit code must be 0 ($1 says when it ended).
+expect_exit_zero() {
+  local code
   wait "$player_pid"
   code=$?
   player_pid=""
   if [ "$code" -ne 0 ]; then
-    echo "FAIL: the player exited with code $code after $1; its output:"
+    echo "FAIL: the player exited with code $code $1; its output:"
     cat "$shots/player.log"
     exit 1
   fi
 }
 
-# Escape in the dialog cancels: exit code 0 and no player window.
-start_player
-on_screen dialog >/dev/null
-press_until_exit Escape "$dialog" 30 '^Zelvane$'
+# Return presses the default button "Go!" with the preselected 1920-wide line.
+press_return_for_show() {
+  window=""
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    xdotool key Return
+    window=$(wait_for_window 20 '^Zelvane$') && break
+    player_running || break
+  done
+  [ -n "$window" ] || fail "no window \"Zelvane\" after Return in the dialog" no-player-window
+}
 
-# Return presses the default button "Go!" with the preselected 1920 x 1080 line.
-start_player
-window=""
-for _ in 1 2 3; do
-  xdotool windowfocus --sync "$dialog" 2>/dev/null
-  xdotool key Return
-  window=$(wait_for_window 20 '^Zelvane$') && break
-  player_running || break
-done
-[ -n "$window" ] || fail "no window \"Zelvane\" after Return in the dialog" no-player-window
+case $case_name in
+escape)
+  # Escape in the dialog cancels: exit code 0 and no player window.
+  start_player
+  on_screen dialog >/dev/null
+  press_until_exit Escape "$dialog" 30 '^Zelvane$'
 
-read -r width height < <(xdotool getwindowgeometry --shell "$window" |
-  awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}')
-[ "$width" = 1920 ] && [ "$height" = 1080 ] ||
-  fail "the window \"Zelvane\" is ${width}x${height}, not the full 1920x1080 screen" small-window
-on_screen player >/dev/null
+  start_player
+  press_return_for_show
+  read -r width height < <(xdotool getwindowgeometry --shell "$window" |
+    awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}')
+  [ "$width" = 1920 ] && [ "$height" = 1080 ] ||
+    fail "the window \"Zelvane\" is ${width}x${height}, not the full 1920x1080 screen" small-window
+  on_screen player >/dev/null
 
-# Escape pressed while loading is queued; the show ends when its loop starts.
-press_until_exit Escape "$window" 240
-echo "PASS: Escape in the dialog ends with code 0; dialog, Return, window \"Zelvane\" at 1920x1080, Escape, exit code 0"
+  # Escape pressed while loading is queued; the show ends when its loop starts.
+  press_until_exit Escape "$window" 240
+  echo "PASS: Escape in the dialog ends with code 0; dialog, Return, window \"Zelvane\" at 1920x1080, Escape, exit code 0"
+  ;;
+full-show)
+  start_null_sink "$shots/pulse" ||
+    { echo "FAIL: no PulseAudio null sink (see $shots/pulse/pulseaudio.log)"; exit 1; }
+  # One renderer thread: the show takes a core for its whole length, not two.
+  export LP_NUM_THREADS=1
+  start_player
+  press_return_for_show
+  # The stream opens with the device, the sound starts 300 ms later, and
+  # the clock ends the show 143 beats (81.7 s) after that.
+  deadline=$((SECONDS + 600))
+  sound_started=""
+  while player_running && [ $SECONDS -lt $deadline ]; do
+    [ -z "$sound_started" ] && [ "$(sound_streams)" -gt 0 ] && sound_started=$(date +%s.%N)
+    sleep 0.2
+  done
+  ended=$(date +%s.%N)
+  player_running && fail "the player was still running 600 s after Return" still-running
+  expect_exit_zero "at the end of the show"
+  [ -n "$sound_started" ] || { echo "FAIL: the player never played into the null sink"; exit 1; }
+  played=$(awk -v a="$sound_started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
+  # A clock faster than real time ends early, one that stands still never.
+  # A starved machine stalls the sound, and with it the clock, so the show
+  # may take longer (most of that stall happens inside Wine, so the server's
+  # log tells only part of it); more than 150 s is a clock that does not
+  # follow the sound.
+  starved=$(starved_seconds)
+  awk -v p="$played" 'BEGIN { exit !(p >= 81 && p <= 150) }' ||
+    { echo "FAIL: the show ended $played s after its sound started ($starved s of it with the stream run dry), not 81 to 150 s"; exit 1; }
+  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started ($starved s run dry)" |
+    tee "$shots/result.txt"
+  ;;
+*)
+  echo "unknown case: $case_name"
+  exit 2
+  ;;
+esac

@@ -1,5 +1,6 @@
 // The music stack on the winmm device, run under Wine: the thread messages,
-// the ring refill through to the end, the stop sequence and the clock. Wine's
+// the ring refill through to the end, the stop sequence, the clock and the
+// silent clock that stands in without music or after it. Wine's
 // null sound device plays faster than real time, so rates are not checked.
 #include "audio/AudioClock.h"
 #include "audio/Music.h"
@@ -19,14 +20,16 @@ void Check(bool condition, const char* what) {
     ++failures;
 }
 
-// Reads the clock until it has stood still for 300 ms; false if it ever ran
+uint32_t DevicePosition() { return playback.device.load()->Position(); }
+
+// Reads `clock` until it has stood still for 300 ms; false if it ever ran
 // backwards.
-bool ClockUntilStill(uint32_t& last) {
-    last = ReadAudioClock();
+bool ClockUntilStill(uint32_t& last, uint32_t (*clock)() = &ReadAudioClock) {
+    last = clock();
     bool monotonic = true;
     for (int still = 0; still < 300; ++still) {
         platform::SleepMilliseconds(1);
-        uint32_t now = ReadAudioClock();
+        uint32_t now = clock();
         if (now < last) monotonic = false;
         if (now != last) still = 0;
         last = now;
@@ -37,8 +40,13 @@ bool ClockUntilStill(uint32_t& last) {
 }  // namespace
 
 int main() {
-    Check(!MusicStart(), "no data/music.ogg: MusicStart fails");
-    Check(ReadAudioClock() == 0, "no music: the clock reads 0");
+    // run_under_wine.sh made data/music.ogg a named pipe nobody writes to.
+    Check(!MusicStart(), "a named pipe as data/music.ogg: MusicStart fails without waiting for a writer");
+    Check(ReadAudioClock() == 0, "no music: the clock reads 0 before the resume");
+    MusicResume();
+    const uint32_t silentStart = ReadAudioClock();
+    platform::SleepMilliseconds(200);
+    Check(ReadAudioClock() > silentStart, "no music: a silent clock runs from the resume");
     Check(MusicStop(), "no music: MusicStop returns at once");
 
     const int32_t frames = 30000;
@@ -56,8 +64,12 @@ int main() {
     platform::SleepMilliseconds(100);
     Check(ReadAudioClock() == clock, "paused: the clock stands still");
     MusicResume();
-    Check(ClockUntilStill(clock), "playing: the clock never runs backwards");
-    Check(clock == static_cast<uint32_t>(frames), "every frame plays and the clock stops at the end");
+    Check(ClockUntilStill(clock, &DevicePosition), "playing: the device's position never runs backwards");
+    Check(clock == static_cast<uint32_t>(frames), "every frame plays and the device's position stops at the end");
+    Check(playback.ranDry.load(), "the thread saw every block played");
+    Check(ReadAudioClock() == clock, "the show's clock takes over where the music ended");
+    platform::SleepMilliseconds(100);
+    Check(ReadAudioClock() > clock, "and carries on after it");
     Check(MusicStop(), "stop after the end");
     Check(playback.threadEnded.WaitFor(0), "the close notice ends the thread");
 

@@ -33,21 +33,9 @@ void CaptureTool::TearDown() { fs::remove_all(dir_); }
 bool CaptureTool::HaveDisplay() const { return std::getenv("DISPLAY") != nullptr; }
 
 ToolResult CaptureTool::Run(const std::string& arguments, const std::string& environment) {
-<<<<<<< HEAD
-    return RunSplit("cd '" + dir_.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " + arguments);
-=======
     return RunCaptureTool(dir_, arguments, environment);
 }
 
 ToolResult RunCaptureTool(const fs::path& dir, const std::string& arguments, const std::string& environment) {
-    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    std::string command = "cd '" + dir.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " +
-                          arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(command.c_str());
-    ToolResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadText(out);
-    result.err = ReadText(err);
-    return result;
->>>>>>> main
+    return RunSplit("cd '" + dir.string() + "' && " + environment + "'" ZELVANE_CAPTURE_TOOL "' " + arguments);
 }

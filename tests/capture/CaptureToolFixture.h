@@ -15,7 +15,7 @@ std::string ReadText(const std::filesystem::path& path);
 std::string ShowRoot();
 
 // Runs the tool in `dir` with `arguments`; `environment` goes before the
-// command ("PATH=... "). Its output streams are kept in that folder.
+// command ("PATH=... ").
 ToolResult RunCaptureTool(const std::filesystem::path& dir, const std::string& arguments,
                           const std::string& environment = "");
 

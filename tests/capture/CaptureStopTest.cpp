@@ -103,9 +103,10 @@ TEST_F(CaptureTool, InterruptedVideoIsFinishedWithTheFramesWritten) {
 
 TEST_F(CaptureTool, StopBeforeTheFirstFrameLeavesNoVideo) {
     if (!HaveDisplay() || !HaveFfmpeg()) GTEST_SKIP() << "no display or no ffmpeg";
-    BackgroundCapture capture(dir_, {"--from", "0", "--frames", "1000", "--warmup", "0", "--size", "64x48", "--scale", "0.05",
-                                     "--out", "clip.mp4"});
-    // The note comes once the encoder runs, before the first frame is drawn.
+    // Ten seconds of warm-up (600 frames) keep the first written frame far off.
+    BackgroundCapture capture(dir_, {"--from", "20", "--frames", "1000", "--warmup", "10", "--size", "64x48",
+                                     "--scale", "0.05", "--out", "clip.mp4"});
+    // The note comes once the encoder runs, before the warm-up starts.
     ASSERT_TRUE(capture.waitFor("the video will be silent")) << capture.err();
     int status = capture.stop(SIGTERM);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << capture.err();

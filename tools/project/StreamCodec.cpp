@@ -119,10 +119,12 @@ public:
     template <typename T>
     void slots(std::vector<T>&, int32_t) {}
     void passInput(Node& node, size_t k) {
-        size_t past = k - node.outputs.size();
-        int32_t pass = k < node.outputs.size()               ? node.outputs[k].passInput
-                       : past < node.passesPastOutputs.size() ? node.passesPastOutputs[past]
-                                                              : -1;
+        int32_t pass = -1;
+        if (k < node.outputs.size()) {
+            pass = node.outputs[k].passInput;
+        } else if (k - node.outputs.size() < node.passesPastOutputs.size()) {
+            pass = node.passesPastOutputs[k - node.outputs.size()];
+        }
         shortValue(pass + 1);
     }
     void stringsStart() { stringsAt_ = streams.bytes.size(); }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "graph/NodeFactory.h"
 #include "graph/NodeType.h"
 #include "graph/ProgramNode.h"
+#include "graph/ValueNodes.h"
 #include "app/DisplaySize.h"
 #include "tests/graph/GraphFixture.h"
 
@@ -297,7 +301,10 @@ TEST_F(ProjectLoaderTest, PassThroughEntriesFillEveryInputSlot) {
 // that could not be made, and no half-loaded Graph is left behind. Runs in a
 // child process whose address space is capped a little above its use.
 TEST_F(ProjectLoaderTest, FailedAllocationLeavesTheGraphEmpty) {
-    const int16_t nodeCount = 4000;  // about 110 MB of nodes
+    // Enough nodes to outgrow the cap even when blocks freed by earlier tests,
+    // which count as in use, could hold many of them.
+    size_t room = mallinfo2().fordblks + (32u << 20);
+    const int16_t nodeCount = static_cast<int16_t>(std::min<size_t>(INT16_MAX, room / sizeof(ValueNode) + 1));
     StreamsBuilder s;
     s.bytes.assign(2 * nodeCount, 0);
     for (int16_t n = 0; n < nodeCount; ++n) s.bytes[n] = ValueNodeType;

@@ -53,9 +53,11 @@ TEST(PreviewScale, OnlyFractionsUpToOneArePreviewScales) {
 
 // Every target the show makes (the G-buffer, each pass, the blur pyramid,
 // the anti-aliasing history) comes out at the scaled size. The programs are
-// not compiled: the targets are made all the same and the test stays quick
-// (GL errors are the tool test's business: without programs the passes set
-// uniforms on no program).
+// not compiled: the targets are made all the same and the test stays quick.
+// Without programs the blur pyramid sets its uniforms with no program in use,
+// which raises GL_INVALID_OPERATION; GL errors are the tool test's business,
+// but they stay set on the context this process's other GL tests share until
+// someone reads them, so the test reads them before it ends.
 TEST(PreviewScale, ShowTargetsAreMadeAtTheScaledSize) {
     if (!RequireGlContext()) GTEST_SKIP() << "no GL context";
     DisplayWidth = RenderWidth = RenderHeight = DisplayHeight = 64;
@@ -86,4 +88,6 @@ TEST(PreviewScale, ShowTargetsAreMadeAtTheScaledSize) {
         DestroyGraph();
     }
     SetClockSource(nullptr);
+    while (glGetError() != GL_NO_ERROR) {
+    }
 }

@@ -10,6 +10,10 @@
 // PNGs and video want the top row first.
 TEST(WindowReadback, ReadsTheBackBufferTopRowFirst) {
     ASSERT_TRUE(RequireGlContext());
+    // The context is shared by every GL test of this process and its error
+    // flags stay set until read: only what the readback raises counts here.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
     glViewport(0, 0, 64, 64);

@@ -1,9 +1,12 @@
 // --dump against the show's source: at a key's time the curve and the camera
-// hold that key's values.
+// hold that key's values, and between two keys of a linear segment the values
+// on the line between them.
 #include "tests/capture/CaptureToolFixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -46,8 +49,17 @@ bool HasCameraTrack(const project::Segment& segment) {
     return false;
 }
 
-// A camera key inside exactly one camera segment and at a whole sample, so
+// A beat strictly inside exactly one camera segment and at a whole sample, so
 // that the clock lands on it exactly and no other segment has a say.
+bool OnlyOneSegmentSays(const project::Node& curve, const project::Segment& segment, double beat) {
+    if (beat <= segment.start || beat >= segment.start + segment.duration) return false;
+    if (std::fmod(beat * 25200.0, 1.0) != 0.0) return false;
+    int covering = 0;
+    for (const project::Segment& other : curve.segments)
+        covering += HasCameraTrack(other) && beat >= other.start && beat < other.start + other.duration;
+    return covering == 1;
+}
+
 bool FindCameraKey(const project::Project& show, int curveIndex, KeyAt& found) {
     const project::Node& curve = show.nodes[curveIndex];
     for (const project::Segment& segment : curve.segments) {
@@ -55,12 +67,7 @@ bool FindCameraKey(const project::Project& show, int curveIndex, KeyAt& found) {
             if (!IsCameraTrack(track)) continue;
             for (const project::Key& key : track.keys) {
                 double beat = segment.start + key.time;
-                if (beat <= segment.start || beat >= segment.start + segment.duration) continue;
-                if (std::fmod(beat * 25200.0, 1.0) != 0.0) continue;
-                int covering = 0;
-                for (const project::Segment& other : curve.segments)
-                    covering += HasCameraTrack(other) && beat >= other.start && beat < other.start + other.duration;
-                if (covering != 1) continue;
+                if (!OnlyOneSegmentSays(curve, segment, beat)) continue;
                 found = {beat, key.values};
                 return true;
             }
@@ -69,37 +76,81 @@ bool FindCameraKey(const project::Project& show, int curveIndex, KeyAt& found) {
     return false;
 }
 
+// A quarter of the way from one camera key to the next in a linear segment,
+// with the values on the straight line between the two keys.
+bool FindBetweenCameraKeys(const project::Project& show, int curveIndex, KeyAt& found) {
+    const project::Node& curve = show.nodes[curveIndex];
+    const int linear = project::InterpolationOf("Linear");
+    for (const project::Segment& segment : curve.segments) {
+        if (segment.interpolation != linear) continue;
+        for (const project::Track& track : segment.tracks) {
+            if (!IsCameraTrack(track)) continue;
+            for (size_t k = 0; k + 1 < track.keys.size(); ++k) {
+                const project::Key& left = track.keys[k];
+                const project::Key& right = track.keys[k + 1];
+                if (right.time <= left.time) continue;
+                double beat = segment.start + left.time + 0.25 * (right.time - left.time);
+                if (!OnlyOneSegmentSays(curve, segment, beat)) continue;
+                found.beat = beat;
+                found.values.clear();
+                for (size_t j = 0; j < left.values.size(); ++j)
+                    found.values.push_back(0.75f * left.values[j] + 0.25f * right.values[j]);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct ShowNodes {
+    project::Project show;
+    int curveIndex = -1;
+    int cameraIndex = -1;
+};
+
+ShowNodes ReadShow() {
+    std::string sourcePath = std::string(ZELVANE_SOURCE_DIR) + "/show/show.project";
+    ShowNodes nodes{project::ParseSource(ReadSource(sourcePath), sourcePath)};
+    for (size_t i = 0; i < nodes.show.nodes.size(); ++i) {
+        int type = nodes.show.nodes[i].type;
+        if (type == project::CurveNodeType && nodes.curveIndex < 0) nodes.curveIndex = static_cast<int>(i);
+        if (type == 13 && nodes.cameraIndex < 0) nodes.cameraIndex = static_cast<int>(i);  // CameraNode
+    }
+    return nodes;
+}
+
+// The curve's ten camera outputs are the expected values; the camera passes
+// the position and field of view on and makes the direction a unit vector.
+void ExpectDumpedCamera(const std::filesystem::path& dir, const ShowNodes& nodes, const KeyAt& expected) {
+    char beat[32];
+    std::snprintf(beat, sizeof beat, "%.9g", expected.beat);
+    SCOPED_TRACE(std::string("beat ") + beat);
+    ToolResult result = RunCaptureTool(dir,
+                                       std::string("--dump --warmup 0 --size 64x48 --beat ") + beat + ShowRoot());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<float>& values = expected.values;
+    std::vector<double> curve = DumpedOutputs(result.out, nodes.curveIndex);
+    ASSERT_GE(curve.size(), 10u) << result.out;
+    for (int k = 0; k < 10; ++k) EXPECT_NEAR(curve[k], values[k], 1e-4 * (1 + std::fabs(values[k]))) << k;
+    std::vector<double> camera = DumpedOutputs(result.out, nodes.cameraIndex);
+    ASSERT_EQ(camera.size(), 10u) << result.out;
+    for (int k : {0, 1, 2, 9}) EXPECT_NEAR(camera[k], values[k], 1e-4 * (1 + std::fabs(values[k]))) << k;
+    double length = std::hypot(values[3], values[4], values[5]);
+    for (int k = 3; k < 6; ++k) EXPECT_NEAR(camera[k], values[k] / length, 1e-5) << k;
+}
+
 }  // namespace
 
-TEST_F(CaptureTool, DumpAtAKeyOfTheShowSourceGivesTheKeysCamera) {
+TEST_F(CaptureTool, DumpAtAKeyAndBetweenKeysOfTheShowSourceGivesTheCamera) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    std::string sourcePath = std::string(ZELVANE_SOURCE_DIR) + "/show/show.project";
-    project::Project show = project::ParseSource(ReadSource(sourcePath), sourcePath);
-    int curveIndex = -1, cameraIndex = -1;
-    for (size_t i = 0; i < show.nodes.size(); ++i) {
-        if (show.nodes[i].type == 17 && curveIndex < 0) curveIndex = static_cast<int>(i);  // CurveNode
-        if (show.nodes[i].type == 13 && cameraIndex < 0) cameraIndex = static_cast<int>(i);  // CameraNode
-    }
-    ASSERT_GE(curveIndex, 0);
-    ASSERT_GE(cameraIndex, 0);
-    KeyAt key;
-    ASSERT_TRUE(FindCameraKey(show, curveIndex, key)) << "no camera key strictly inside a segment";
-
-    char beat[32];
-    std::snprintf(beat, sizeof beat, "%.9g", key.beat);
-    ToolResult result = Run(std::string("--dump --warmup 0 --size 64x48 --beat ") + beat + ShowRoot());
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-
-    std::vector<double> curve = DumpedOutputs(result.out, curveIndex);
-    ASSERT_GE(curve.size(), 10u) << result.out;
-    for (int k = 0; k < 10; ++k) EXPECT_NEAR(curve[k], key.values[k], 1e-4 * (1 + std::fabs(key.values[k]))) << k;
-
-    // The camera passes the position and field of view on and makes the direction a unit vector.
-    std::vector<double> camera = DumpedOutputs(result.out, cameraIndex);
-    ASSERT_EQ(camera.size(), 10u) << result.out;
-    for (int k : {0, 1, 2, 9}) EXPECT_NEAR(camera[k], key.values[k], 1e-4 * (1 + std::fabs(key.values[k]))) << k;
-    double length = std::hypot(key.values[3], key.values[4], key.values[5]);
-    for (int k = 3; k < 6; ++k) EXPECT_NEAR(camera[k], key.values[k] / length, 1e-5) << k;
+    ShowNodes nodes = ReadShow();
+    ASSERT_GE(nodes.curveIndex, 0);
+    ASSERT_GE(nodes.cameraIndex, 0);
+    KeyAt onKey, betweenKeys;
+    ASSERT_TRUE(FindCameraKey(nodes.show, nodes.curveIndex, onKey)) << "no camera key strictly inside a segment";
+    ASSERT_TRUE(FindBetweenCameraKeys(nodes.show, nodes.curveIndex, betweenKeys)) << "no linear camera pair";
+    ExpectDumpedCamera(dir_, nodes, onKey);
+    ExpectDumpedCamera(dir_, nodes, betweenKeys);
 }
 
 // Without --out only the value nodes are evaluated; they must come out as a

@@ -149,6 +149,37 @@ TEST(CurveSampling, SmoothInterpolationsMatchHandWorkedValues) {
     }
 }
 
+// The same keys after the last one: the missing next key is the last key
+// again, one unit later (t3 = 5), and s is not clamped. At x = 5, s = 1.5:
+// CatmullRom a1 = -0.5, a2 = -4, a3 = 2.5; CosineBlend w = 0.5, Lp = 6,
+// Lc = 0, Ln = 1; Hermite h = 2, pair slope -1, slope before 1, after 0.
+// At the last key itself (s = 1) every interpolation gives its value.
+TEST(CurveSampling, AfterTheLastKeyEveryInterpolationGoesOn) {
+    struct Case {
+        const char* name;
+        int32_t interpolation;
+        int8_t leftFlags;
+        int8_t rightFlags;
+        float atFive;
+    } cases[] = {
+        {"Step", Step, 0, 0, 1.0f},
+        {"Linear", Linear, 0, 0, 0.0f},
+        {"CatmullRom", CatmullRom, 0, 0, 1.6875f},
+        {"CosineBlend", CosineBlend, 0, 0, 1.75f},
+        {"Hermite, no tangent bits", Hermite, 0, 0, 0.0f},
+        {"Hermite, slope before and after", Hermite, 2, 1, 3.75f},
+        {"unknown", 7, 0, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        CurveTrack track = MakeTrack(0, 1, {{0.0f, 0, {0.0f}}, {1.0f, 0, {2.0f}},
+                                            {2.0f, c.leftFlags, {3.0f}}, {4.0f, c.rightFlags, {1.0f}}});
+        EXPECT_NEAR(Sample(track, c.interpolation, 5.0f), c.atFive, 1e-5f) << c.name;
+        if (c.interpolation != 7) {
+            EXPECT_NEAR(Sample(track, c.interpolation, 4.0f), 1.0f, 1e-6f) << c.name;
+        }
+    }
+}
+
 TEST(CurveSampling, CatmullRomTakesNotANumberAsZero) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     CurveTrack track = MakeTrack(0, 1, {{0.0f, 0, {nan}}, {1.0f, 0, {2.0f}}, {2.0f, 0, {3.0f}}, {4.0f, 0, {1.0f}}});

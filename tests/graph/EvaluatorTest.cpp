@@ -153,6 +153,38 @@ TEST_F(EvaluatorTest, SwitchGroupCountBelowOneMeansOneGroup) {
     EXPECT_EQ(log, (Log{"a", "b"}));
 }
 
+// A negative selector selects no group (it is not wrapped to a positive one),
+// and more groups than inputs leave every group empty: the switch pulls in
+// none of its sources and keeps its output.
+TEST_F(EvaluatorTest, SwitchWithoutASelectedGroupPullsInNothing) {
+    struct Case {
+        int32_t groups;
+        int32_t selector;
+    } cases[] = {{2, -1}, {2, -3}, {8, 1}, {8, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.groups) + " groups, selector " + std::to_string(c.selector));
+        TearDown();
+        SetUp();
+        log.clear();
+        int32_t a = addRecorder("a", 0, 1, Texture);
+        int32_t b = addRecorder("b", 0, 1, Texture);
+        recorder(a).nextOutput = 11;
+        recorder(b).nextOutput = 22;
+        for (int32_t n : {a, b}) node(n).dirty = 0;
+        int32_t choose = addNode(CreateZeroed<SwitchNode>(), 4, 1);
+        setConstant(choose, 0, IntToWord(c.groups), Int);
+        setConstant(choose, 1, IntToWord(c.selector), Int);
+        connect(choose, 2, a, 0, Texture);
+        connect(choose, 3, b, 0, Texture);
+        node(choose).outputs[0].kind = Texture;
+        node(choose).outputs[0].value = 55;
+        OutputNode = choose;
+        frames(3);
+        EXPECT_EQ(log, Log{});
+        EXPECT_EQ(node(choose).outputs[0].value, 55u);
+    }
+}
+
 TEST_F(EvaluatorTest, ChainOnOneFramebufferRecomputesUpstreamFirstInOrder) {
     int32_t target = addRecorder("target", 1, 1, Framebuffer);
     recorder(target).nextOutput = 7;

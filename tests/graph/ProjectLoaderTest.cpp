@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <typeinfo>
 #include <vector>
 
@@ -10,6 +18,7 @@
 #include "graph/NodeFactory.h"
 #include "graph/NodeType.h"
 #include "graph/ProgramNode.h"
+#include "graph/ValueNodes.h"
 #include "app/DisplaySize.h"
 #include "tests/graph/GraphFixture.h"
 
@@ -46,6 +55,24 @@ uint32_t Bits(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+// Bytes of address space the process holds now.
+size_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Caps the address space 16 MB above its use and loads project: 0 when the
+// load failed and left the Graph empty.
+int LoadWithLittleMemory(const Project& project) {
+    rlim_t cap = AddressSpaceInUse() + (16u << 20);
+    rlimit limit{cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+    bool loaded = LoadProject(project);
+    return !loaded && TheGraph->nodes.count == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -229,4 +256,61 @@ TEST_F(ProjectLoaderTest, ShortStreamsReadAsZeroWithoutOverrun) {
     EXPECT_GT(used.bytes, 1);
     EXPECT_EQ(node(0).inputCount, 3);
     EXPECT_EQ(node(0).inputs[2].kind, Int);
+}
+
+// A count beyond the slots would write past the node's slot arrays.
+TEST_F(ProjectLoaderTest, InputCountsStopAtTheSlots) {
+    const int32_t stored = SlotCapacity + 6;
+    StreamsBuilder s;
+    s.bytes = {ValueNodeType, 0};
+    s.shorts = {0, static_cast<int16_t>(stored)};
+    s.bytes.insert(s.bytes.end(), stored, Int);
+    s.shorts.insert(s.shorts.end(), 2 * stored, 0);
+    for (int32_t k = 0; k < stored; ++k) s.words.push_back(static_cast<uint32_t>(k));
+    ProjectStreamUse used = load(s.project(1));
+    Node& value = node(0);
+    EXPECT_EQ(value.inputCount, SlotCapacity);
+    EXPECT_EQ(used.bytes, 2 + SlotCapacity);
+    EXPECT_EQ(used.shorts, 2 + 2 * SlotCapacity);
+    EXPECT_EQ(used.words, SlotCapacity);
+    EXPECT_EQ(value.inputs[SlotCapacity - 1].value, static_cast<uint32_t>(SlotCapacity - 1));
+    for (int32_t k = 0; k < SlotCapacity; ++k) ASSERT_EQ(value.lastInputs[k], 0u) << k;
+}
+
+// The section holds one entry per input slot; those from the output count on
+// are loaded too, and the evaluator never copies through them.
+TEST_F(ProjectLoaderTest, PassThroughEntriesFillEveryInputSlot) {
+    StreamsBuilder s;
+    s.bytes = {ValueNodeType, 1, Int, Int, Int, Int};
+    s.shorts = {0, 3, 0, 0, 0, 0, 3, 2};  // slot 1 passes in 2, slot 2 in 1
+    s.words = {5, 6, 7};
+    ProjectStreamUse used = load(s.project(1, 0));
+    EXPECT_EQ(used.shorts, 8);
+    Node& value = node(0);
+    EXPECT_EQ(value.outputs[0].passInput, -1);
+    EXPECT_EQ(value.outputs[1].passInput, 2);
+    EXPECT_EQ(value.outputs[2].passInput, 1);
+    EXPECT_EQ(value.outputs[3].passInput, -1);
+    frames(2);
+    EXPECT_EQ(WordToInt(value.outputs[0].value), 5);
+    EXPECT_EQ(value.outputs[1].value, 0u);
+    EXPECT_EQ(value.outputs[2].value, 0u);
+}
+
+// Memory runs out part way through the nodes: nothing is written into a node
+// that could not be made, and no half-loaded Graph is left behind. Runs in a
+// child process whose address space is capped a little above its use.
+TEST_F(ProjectLoaderTest, FailedAllocationLeavesTheGraphEmpty) {
+    // Enough nodes to outgrow the cap even when blocks freed by earlier tests,
+    // which count as in use, could hold many of them.
+    size_t room = mallinfo2().fordblks + (32u << 20);
+    const int16_t nodeCount = static_cast<int16_t>(std::min<size_t>(INT16_MAX, room / sizeof(ValueNode) + 1));
+    StreamsBuilder s;
+    s.bytes.assign(2 * nodeCount, 0);
+    for (int16_t n = 0; n < nodeCount; ++n) s.bytes[n] = ValueNodeType;
+    s.shorts.assign(2 * nodeCount, 0);
+    Project project = s.project(nodeCount);
+    // Only the nodes themselves allocate while loading.
+    TheGraph->nodes.reserve(nodeCount);
+    EXPECT_EXIT(std::_Exit(LoadWithLittleMemory(project)), ::testing::ExitedWithCode(0), "");
 }

@@ -4,8 +4,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
+#include "app/Runtime.h"
+#include "graph/CurveNode.h"
+#include "graph/Graph.h"
+#include "graph/ImageNode.h"
+#include "graph/MeshNode.h"
+#include "graph/NodeFactory.h"
 #include "graph/Project.h"
+#include "graph/ProjectLoader.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/ProjectPrinter.h"
 #include "tools/project/SourceParser.h"
@@ -27,10 +35,102 @@ project::Streams Compile(const std::string& source) {
     return project::EncodeProject(parsed);
 }
 
-template <typename T>
-bool SameElements(const std::vector<T>& compiled, const T* built, int32_t count) {
-    return compiled.size() == static_cast<size_t>(count) &&
-           std::memcmp(compiled.data(), built, compiled.size() * sizeof(T)) == 0;
+bool HasType(Node& node, int32_t type) {
+    Node* sample = CreateNode(type);
+    bool same = sample && typeid(node) == typeid(*sample);
+    DestroyZeroed(sample);
+    return same;
+}
+
+// What the tool holds for output slot c: an output's own entry, an entry past
+// the outputs, or none.
+int32_t PassEntry(const project::Node& node, size_t c) {
+    if (c < node.outputs.size()) return node.outputs[c].passInput;
+    size_t past = c - node.outputs.size();
+    return past < node.passesPastOutputs.size() ? node.passesPastOutputs[past] : -1;
+}
+
+void ExpectSameCurves(CurveNode& loaded, const project::Node& node) {
+    ASSERT_EQ(loaded.segments.count, static_cast<int32_t>(node.segments.size()));
+    for (size_t s = 0; s < node.segments.size(); ++s) {
+        const project::Segment& segment = node.segments[s];
+        CurveSegment& got = loaded.segments[static_cast<int32_t>(s)];
+        EXPECT_EQ(got.start, segment.start);
+        EXPECT_EQ(got.duration, segment.duration);
+        EXPECT_EQ(got.interpolation, segment.interpolation);
+        EXPECT_EQ(got.blend, segment.blend);
+        ASSERT_EQ(got.tracks.count, static_cast<int32_t>(segment.tracks.size()));
+        for (size_t r = 0; r < segment.tracks.size(); ++r) {
+            const project::Track& track = segment.tracks[r];
+            CurveTrack& gotTrack = got.tracks[static_cast<int32_t>(r)];
+            EXPECT_EQ(gotTrack.output, track.output);
+            EXPECT_EQ(gotTrack.components, track.components);
+            ASSERT_EQ(gotTrack.keys.count, static_cast<int32_t>(track.keys.size()));
+            for (size_t k = 0; k < track.keys.size(); ++k) {
+                CurveKey& key = gotTrack.keys[static_cast<int32_t>(k)];
+                EXPECT_EQ(key.time, track.keys[k].time);
+                EXPECT_EQ(key.flags, track.keys[k].flags);
+                ASSERT_EQ(key.values.count, static_cast<int32_t>(track.keys[k].values.size()));
+                for (size_t j = 0; j < track.keys[k].values.size(); ++j) {
+                    EXPECT_EQ(key.values[static_cast<int32_t>(j)], track.keys[k].values[j]);
+                }
+            }
+        }
+    }
+}
+
+// Loads streams with the player's own loader and expects the Graph to hold
+// exactly what the tool's Project says, slot by slot.
+void ExpectPlayerLoads(const project::Streams& streams, const project::Project& expected) {
+    struct GraphScope {
+        GraphScope() { CreateGraph(); }
+        ~GraphScope() { DestroyGraph(); }
+    } graph;
+    float length;
+    std::memcpy(&length, &streams.lengthBits, sizeof length);
+    Project player{length, streams.nodeCount, streams.outputNode,
+                   {streams.bytes.data(), static_cast<int32_t>(streams.bytes.size()), streams.shorts.data(),
+                    static_cast<int32_t>(streams.shorts.size()), streams.floats.data(),
+                    static_cast<int32_t>(streams.floats.size()), streams.words.data(),
+                    static_cast<int32_t>(streams.words.size())}};
+    ASSERT_TRUE(LoadProject(player));
+    EXPECT_EQ(ProjectLength, expected.length);
+    EXPECT_EQ(OutputNode, expected.outputNode);
+    ASSERT_EQ(TheGraph->nodes.count, static_cast<int32_t>(expected.nodes.size()));
+    for (size_t n = 0; n < expected.nodes.size(); ++n) {
+        SCOPED_TRACE("node " + std::to_string(n));
+        const project::Node& node = expected.nodes[n];
+        Node& loaded = *TheGraph->nodes[static_cast<int32_t>(n)];
+        EXPECT_TRUE(HasType(loaded, node.type));
+        EXPECT_EQ(loaded.tag, node.tag);
+        ASSERT_EQ(loaded.inputCount, static_cast<int32_t>(node.inputs.size()));
+        ASSERT_EQ(loaded.outputCount, static_cast<int32_t>(node.outputs.size()));
+        for (size_t k = 0; k < node.inputs.size(); ++k) {
+            const InputSlot& slot = loaded.inputs[k];
+            const project::Input& input = node.inputs[k];
+            if (slot.kind != input.kind || slot.source != input.source || slot.value != input.value) {
+                ADD_FAILURE() << "input " << k << ": the player holds kind " << slot.kind << " source "
+                              << slot.source << " value " << slot.value << ", the tool kind " << input.kind
+                              << " source " << input.source << " value " << input.value;
+                break;
+            }
+        }
+        for (size_t c = 0; c < node.outputs.size(); ++c) EXPECT_EQ(loaded.outputs[c].kind, node.outputs[c].kind) << c;
+        for (size_t c = 0; c < static_cast<size_t>(SlotCapacity); ++c) {
+            if (loaded.outputs[c].passInput != PassEntry(node, c)) {
+                ADD_FAILURE() << "output slot " << c << ": the player passes in " << loaded.outputs[c].passInput
+                              << ", the tool in " << PassEntry(node, c);
+                break;
+            }
+        }
+        if (node.type == CurveNodeType) ExpectSameCurves(dynamic_cast<CurveNode&>(loaded), node);
+        if (node.type == ImageNodeType) {
+            EXPECT_EQ(dynamic_cast<ImageNode&>(loaded).fileName, node.fileName);
+        }
+        if (node.type == MeshNodeType) {
+            EXPECT_EQ(dynamic_cast<MeshNode&>(loaded).fileName, node.fileName);
+        }
+    }
 }
 
 // The message the compiler gives for source, or "" when it accepts it.
@@ -57,7 +157,7 @@ node draw DrawNode
   out target framebuffer pass target
 )";
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
+std::string Edit(std::string text, const std::string& from, const std::string& to) {
     size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -66,15 +166,78 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 }  // namespace
 
-TEST(ProjectTool, CompilesTheShowIntoTheBuiltInStreams) {
-    project::Streams streams = Compile(ShowSource());
-    const ProjectStreams& built = BuiltinProject.streams;
-    EXPECT_TRUE(SameElements(streams.bytes, built.bytes, built.byteCount));
-    EXPECT_TRUE(SameElements(streams.shorts, built.shorts, built.shortCount));
-    EXPECT_TRUE(SameElements(streams.floats, built.floats, built.floatCount));
-    EXPECT_TRUE(SameElements(streams.words, built.words, built.wordCount));
-    EXPECT_EQ(streams.stringBytes, 152);
-    EXPECT_EQ(streams.bytes.size(), 946u + 152u);
+// The compiler and the player's loader must agree on the order of every
+// element; the show is checked against its source, not against streams the
+// same compiler wrote earlier.
+TEST(ProjectTool, ThePlayerLoadsWhatTheSourceSays) {
+    const std::string curve = R"(length 4
+output path
+node clock TimeNode tag 3
+  out beats float
+node path CurveNode
+  in time float <- clock.beats
+  in period float 2.5
+  out position float x3
+  segment 0 4 Hermite Add
+    track 0 2
+      key 0 flags -90 : 1 2
+      key 2 flags 1 : 4 5
+    track 2 0
+      key 1
+  segment 1 1 Step Replace
+node card ImageNode
+  in unused int 0
+  out picture texture
+  file "data/card.png"
+)";
+    for (const std::string& source : {ShowSource(), std::string(SmallProject), curve}) {
+        SCOPED_TRACE(source.substr(0, 40));
+        project::Project parsed = project::ParseSource(source, "show.project");
+        project::CheckProject(parsed, "show.project");
+        ExpectPlayerLoads(project::EncodeProject(parsed), parsed);
+    }
+    project::Streams show = Compile(ShowSource());
+    EXPECT_EQ(show.stringBytes, 152);
+    EXPECT_EQ(show.bytes.size(), 946u + 152u);
+}
+
+// Streams the compiler never writes, read by the tool as the player reads
+// them: slot counts stop at the slots, and every input slot's pass-through
+// entry is kept, also past the outputs.
+TEST(ProjectTool, DecoderReadsStreamsAsThePlayersLoaderDoes) {
+    const int8_t valueNode = 2;
+    project::Streams tooManyInputs;
+    tooManyInputs.nodeCount = 1;
+    tooManyInputs.outputNode = 0;
+    // 1030 Int inputs stored, elements for the 1024 slots the loader reads.
+    tooManyInputs.bytes = {valueNode, 1};
+    tooManyInputs.shorts = {0, 1030};
+    tooManyInputs.bytes.insert(tooManyInputs.bytes.end(), SlotCapacity, 0);
+    tooManyInputs.bytes.push_back(0);
+    tooManyInputs.shorts.insert(tooManyInputs.shorts.end(), 2 * SlotCapacity, 0);
+    for (int32_t k = 0; k < SlotCapacity; ++k) tooManyInputs.words.push_back(static_cast<uint32_t>(k));
+
+    project::Streams passesPastOutputs;
+    passesPastOutputs.nodeCount = 1;
+    passesPastOutputs.outputNode = 0;
+    // Three Int inputs, one output; slot 1 passes in 2 and slot 2 in 1.
+    passesPastOutputs.bytes = {valueNode, 1, 0, 0, 0, 0};
+    passesPastOutputs.shorts = {0, 3, 0, 0, 0, 0, 3, 2};
+    passesPastOutputs.words = {5, 6, 7};
+
+    for (const project::Streams* streams : {&tooManyInputs, &passesPastOutputs}) {
+        project::Project decoded;
+        try {
+            decoded = project::DecodeProject(*streams);
+        } catch (const project::ProjectError& error) {
+            ADD_FAILURE() << error.message;
+            continue;
+        }
+        ExpectPlayerLoads(*streams, decoded);
+    }
+    // What is kept is written back: the streams survive a round trip.
+    project::Streams again = project::EncodeProject(project::DecodeProject(passesPastOutputs));
+    EXPECT_EQ(again.shorts, passesPastOutputs.shorts);
 }
 
 TEST(ProjectTool, StreamsRoundTripThroughTheFileTheTableAndTheSource) {
@@ -106,10 +269,10 @@ TEST(ProjectTool, FloatsKeepTheirExactBits) {
     for (uint32_t bits : patterns) {
         float value;
         std::memcpy(&value, &bits, sizeof value);
-        std::string source = Replace(SmallProject, "in picture texture 0",
+        std::string source = Edit(SmallProject, "in picture texture 0",
                                      "in picture texture 0\n  in extra float " + project::FloatText(value));
-        source = Replace(source, "program 5", "program 6");
-        source = Replace(source, "in picture texture 0", "in picture texture 0\n  in glow texture 0\n  in more float 0 0");
+        source = Edit(source, "program 5", "program 6");
+        source = Edit(source, "in picture texture 0", "in picture texture 0\n  in glow texture 0\n  in more float 0 0");
         project::Streams streams = Compile(source);
         ASSERT_EQ(streams.floats.size(), 6u);
         EXPECT_EQ(streams.floats[5], bits) << project::FloatText(value);
@@ -122,30 +285,30 @@ TEST(ProjectTool, RejectsWhatThePlayerWouldTrustWithOneLine) {
         std::string source;
         const char* expected;
     } cases[] = {
-        {"unknown class", Replace(SmallProject, "TimeNode", "ClockNode"), "show.project:3: node 'clock': unknown class"},
-        {"missing node", Replace(SmallProject, "<- target.target", "<- nowhere.target"),
+        {"unknown class", Edit(SmallProject, "TimeNode", "ClockNode"), "show.project:3: node 'clock': unknown class"},
+        {"missing node", Edit(SmallProject, "<- target.target", "<- nowhere.target"),
          "node 'draw' input 'target': no node 'nowhere'"},
-        {"missing output", Replace(SmallProject, "<- target.target", "<- target.picture"),
+        {"missing output", Edit(SmallProject, "<- target.target", "<- target.picture"),
          "node 'draw' input 'target': node 'target' has no output 'picture'"},
-        {"output out of range", Replace(SmallProject, "<- target.target", "<- target.3"),
+        {"output out of range", Edit(SmallProject, "<- target.target", "<- target.3"),
          "node 'draw': input 'target' (2): node 'target' has no output 3"},
-        {"kinds differ", Replace(SmallProject, "in target framebuffer <- target.target", "in target framebuffer <- clock.beats"),
+        {"kinds differ", Edit(SmallProject, "in target framebuffer <- target.target", "in target framebuffer <- clock.beats"),
          "node 'draw': input 'target' (2): kind framebuffer reads output 'beats' (0) of node 'clock' of kind float"},
-        {"too few floats", Replace(SmallProject, "program 5", "program 6"),
+        {"too few floats", Edit(SmallProject, "program 5", "program 6"),
          "node 'draw': program 6 takes 3 float inputs from input 1 on, the node gives 0"},
-        {"too many units", Replace(SmallProject, "in picture texture 0", "in picture texture 0 0"),
+        {"too many units", Edit(SmallProject, "in picture texture 0", "in picture texture 0 0"),
          "node 'draw': program 5 takes 1 texture or buffer inputs, the node gives 2"},
-        {"program out of range", Replace(SmallProject, "program 5", "program 11"), "node 'draw': input 'program' (0): no program 11"},
-        {"too many outputs", Replace(SmallProject, "out beats float", "out beats float x128"),
+        {"program out of range", Edit(SmallProject, "program 5", "program 11"), "node 'draw': input 'program' (0): no program 11"},
+        {"too many outputs", Edit(SmallProject, "out beats float", "out beats float x128"),
          "node 'clock': 128 outputs, more than a byte holds"},
-        {"too many inputs", Replace(SmallProject, "node target RenderTargetNode", "node value ValueNode\n  in many int <- clock.beats x1024\n  in one int 0\nnode target RenderTargetNode"),
+        {"too many inputs", Edit(SmallProject, "node target RenderTargetNode", "node value ValueNode\n  in many int <- clock.beats x1024\n  in one int 0\nnode target RenderTargetNode"),
          "node 'value': 1025 inputs, more than the 1024 slots"},
-        {"pass of another kind", Replace(SmallProject, "pass target", "pass picture"),
+        {"pass of another kind", Edit(SmallProject, "pass target", "pass picture"),
          "node 'draw': output 'target' (0): passes on input 'picture' (1) of another kind"},
-        {"missing file", Replace(SmallProject, "node clock TimeNode\n  out beats float", "node picture ImageNode\n  out texture texture"),
+        {"missing file", Edit(SmallProject, "node clock TimeNode\n  out beats float", "node picture ImageNode\n  out texture texture"),
          "node 'picture': needs a file name"},
-        {"unknown output node", Replace(SmallProject, "output draw", "output drew"), "show.project:2: output node 'drew' does not exist"},
-        {"duplicate node", Replace(SmallProject, "node target", "node clock"), "node 'clock': defined twice"},
+        {"unknown output node", Edit(SmallProject, "output draw", "output drew"), "show.project:2: output node 'drew' does not exist"},
+        {"duplicate node", Edit(SmallProject, "node target", "node clock"), "node 'clock': defined twice"},
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.source);
@@ -168,34 +331,34 @@ TEST(ProjectTool, RefusesSourcesThatWouldBreakTheShow) {
         std::string source;
         const char* expected;  // the whole message starts with this
     } cases[] = {
-        {"unterminated quote", Replace(withMesh, "\"data/glimmora.hgm\"", "\"data/glimmora.hgm"),
+        {"unterminated quote", Edit(withMesh, "\"data/glimmora.hgm\"", "\"data/glimmora.hgm"),
          "show.project:17: node 'glimmora': file: unterminated quote in \"data/glimmora.hgm"},
-        {"closing quote only", Replace(withMesh, "\"data/glimmora.hgm\"", "data/glimmora.hgm\""),
+        {"closing quote only", Edit(withMesh, "\"data/glimmora.hgm\"", "data/glimmora.hgm\""),
          "show.project:17: node 'glimmora': file: unterminated quote"},
-        {"path with a space", Replace(withMesh, "\"data/glimmora.hgm\"", "\"data/my mesh.hgm\""),
+        {"path with a space", Edit(withMesh, "\"data/glimmora.hgm\"", "\"data/my mesh.hgm\""),
          "show.project:17: node 'glimmora': file: expected one path without spaces"},
-        {"negative length", Replace(SmallProject, "length 10", "length -5"),
+        {"negative length", Edit(SmallProject, "length 10", "length -5"),
          "show.project:1: length: expected a number of beats above 0, got '-5'"},
-        {"zero length", Replace(SmallProject, "length 10", "length 0"),
+        {"zero length", Edit(SmallProject, "length 10", "length 0"),
          "show.project:1: length: expected a number of beats above 0, got '0'"},
-        {"length beyond a float", Replace(SmallProject, "length 10", "length 1e40"),
+        {"length beyond a float", Edit(SmallProject, "length 10", "length 1e40"),
          "show.project:1: length: expected a finite number, got '1e40'"},
-        {"length nan", Replace(SmallProject, "length 10", "length nan"),
+        {"length nan", Edit(SmallProject, "length 10", "length nan"),
          "show.project:1: length: expected a finite number, got 'nan'"},
-        {"no length", Replace(SmallProject, "length 10\n", ""), "show.project: no 'length BEATS' line"},
-        {"nan constant", Replace(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float nan"),
+        {"no length", Edit(SmallProject, "length 10\n", ""), "show.project: no 'length BEATS' line"},
+        {"nan constant", Edit(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float nan"),
          "show.project:11: node 'draw': input 'gain': expected a finite number, got 'nan'"},
-        {"infinite constant", Replace(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float -inf"),
+        {"infinite constant", Edit(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float -inf"),
          "show.project:11: node 'draw': input 'gain': expected a finite number, got '-inf'"},
-        {"nan as bits", Replace(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float bits:7fc00001"),
+        {"nan as bits", Edit(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float bits:7fc00001"),
          "show.project:11: node 'draw': input 'gain': expected a finite number, got 'bits:7fc00001'"},
         {"empty source", "", "show.project: holds no node"},
         {"only comments", "# nothing yet\n\n", "show.project: holds no node"},
-        {"no output line", Replace(SmallProject, "output draw\n", ""),
+        {"no output line", Edit(SmallProject, "output draw\n", ""),
          "show.project: no 'output NODE' line: the player would draw nothing"},
-        {"missing output of an earlier node", Replace(withMesh, "<- target.target", "<- target.pictureX"),
+        {"missing output of an earlier node", Edit(withMesh, "<- target.target", "<- target.pictureX"),
          "show.project:11: node 'draw' input 'target': node 'target' has no output 'pictureX'"},
-        {"unknown system source", Replace(SmallProject, "<- target.target", "<- system monitor"),
+        {"unknown system source", Edit(SmallProject, "<- target.target", "<- system monitor"),
          "show.project:11: node 'draw': input 'target': unknown system source 'monitor': width, height, window"},
     };
     for (const Case& c : cases) {
@@ -225,14 +388,14 @@ node path CurveNode
         std::string source;
         const char* expected;
     } cases[] = {
-        {Replace(curve, "key 2 : 4 5 6", "key 2 : 4 5"), "segment 0 track 0 key 1: 2 values, the track has 3 components"},
-        {Replace(curve, "track position 3", "track position 4"), "segment 0 track 0: writes output 'index' (3), which is not a float"},
-        {Replace(curve, "track position 3", "track position 5"), "segment 0 track 0: writes outputs 0 to 4, the node has 4"},
-        {Replace(curve, "key 0 : 1 2 3", "key 3 : 1 2 3"), "segment 0 track 0 key 1: keys out of time order"},
-        {Replace(curve, "Linear Replace", "Linear Overlay"), "blend: expected an integer, got 'Overlay'"},
-        {Replace(curve, "Linear Replace", "Linear 3"), "segment 0: unknown blend"},
-        {Replace(curve, "key 2 : 4 5 6", "key 2 : 4 nan 6"), "key value: expected a finite number, got 'nan'"},
-        {Replace(curve, "segment 0 4", "segment 0 inf"), "segment duration: expected a finite number, got 'inf'"},
+        {Edit(curve, "key 2 : 4 5 6", "key 2 : 4 5"), "segment 0 track 0 key 1: 2 values, the track has 3 components"},
+        {Edit(curve, "track position 3", "track position 4"), "segment 0 track 0: writes output 'index' (3), which is not a float"},
+        {Edit(curve, "track position 3", "track position 5"), "segment 0 track 0: writes outputs 0 to 4, the node has 4"},
+        {Edit(curve, "key 0 : 1 2 3", "key 3 : 1 2 3"), "segment 0 track 0 key 1: keys out of time order"},
+        {Edit(curve, "Linear Replace", "Linear Overlay"), "blend: expected an integer, got 'Overlay'"},
+        {Edit(curve, "Linear Replace", "Linear 3"), "segment 0: unknown blend"},
+        {Edit(curve, "key 2 : 4 5 6", "key 2 : 4 nan 6"), "key value: expected a finite number, got 'nan'"},
+        {Edit(curve, "segment 0 4", "segment 0 inf"), "segment duration: expected a finite number, got 'inf'"},
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.source);

@@ -61,6 +61,11 @@ struct Node {
     std::vector<Segment> segments;
     std::string fileName;
     bool hasFile = false;
+    // Pass-through entries stored for input slots from the output count on,
+    // first for slot outputs.size(); -1: none. Source never writes them, but
+    // the player loads them into output slots it does not use, so streams
+    // read back keep them.
+    std::vector<int32_t> passesPastOutputs;
 };
 
 struct Project {

@@ -44,8 +44,8 @@ void Walk(Project& project, Io& io) {
     for (Node& node : nodes) io.byte(node.type);
     io.nodesCreated(nodes);
     for (Node& node : nodes) io.shortValue(node.tag);
-    for (Node& node : nodes) io.count(node.inputs, io.shortCount(node.inputs.size()));
-    for (Node& node : nodes) io.count(node.outputs, io.byteCount(node.outputs.size()));
+    for (Node& node : nodes) io.slots(node.inputs, io.shortCount(node.inputs.size()));
+    for (Node& node : nodes) io.slots(node.outputs, io.byteCount(node.outputs.size()));
     for (Node& node : nodes) {
         for (Input& input : node.inputs) io.byte(input.kind);
     }
@@ -116,8 +116,15 @@ public:
     }
     template <typename T>
     void count(std::vector<T>&, int32_t) {}
+    template <typename T>
+    void slots(std::vector<T>&, int32_t) {}
     void passInput(Node& node, size_t k) {
-        int32_t pass = k < node.outputs.size() ? node.outputs[k].passInput : -1;
+        int32_t pass = -1;
+        if (k < node.outputs.size()) {
+            pass = node.outputs[k].passInput;
+        } else if (k - node.outputs.size() < node.passesPastOutputs.size()) {
+            pass = node.passesPastOutputs[k - node.outputs.size()];
+        }
         shortValue(pass + 1);
     }
     void stringsStart() { stringsAt_ = streams.bytes.size(); }
@@ -151,14 +158,26 @@ public:
     }
     int32_t shortCount(size_t) { return take(streams_.shorts, shorts_, "short"); }
     int32_t byteCount(size_t) { return take(streams_.bytes, bytes_, "byte"); }
-    // Counts of 0 or less mean none; the slots cap input counts.
+    // Counts of 0 or less mean none.
     template <typename T>
     void count(std::vector<T>& items, int32_t stored) {
         items.resize(stored > 0 ? static_cast<size_t>(stored) : 0);
     }
+    // Slot counts beyond the node's slots are cut to them, as the player's
+    // loader does: it reads the elements of that many slots and no more.
+    template <typename T>
+    void slots(std::vector<T>& items, int32_t stored) {
+        count(items, stored < SlotCapacity ? stored : SlotCapacity);
+    }
+    // The player keeps an entry for every input slot, also past the outputs.
     void passInput(Node& node, size_t k) {
         int32_t pass = take(streams_.shorts, shorts_, "short") - 1;
-        if (k < node.outputs.size()) node.outputs[k].passInput = pass;
+        if (k < node.outputs.size()) {
+            node.outputs[k].passInput = pass;
+        } else if (pass != -1) {
+            node.passesPastOutputs.resize(k - node.outputs.size() + 1, -1);
+            node.passesPastOutputs.back() = pass;
+        }
     }
     void stringsStart() { stringsAt_ = bytes_; }
     void string(Node& node) {

@@ -2,6 +2,7 @@
 #include "tests/support/ToolRun.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -49,7 +50,12 @@ protected:
         std::filesystem::create_directories(Dir());
         run_ = RunCommand(std::string(ZELVANE_CARDS_TOOL) + " " + ZELVANE_FONT_DIR + " " + Dir().string());
     }
-    static std::filesystem::path Dir() { return std::filesystem::current_path() / "cards"; }
+    static void TearDownTestSuite() { std::filesystem::remove_all(Dir()); }
+    // One folder per process: ctest runs this suite's tests side by side, and
+    // each would otherwise rewrite the cards while another reads them.
+    static std::filesystem::path Dir() {
+        return std::filesystem::current_path() / ("cards-" + std::to_string(::getpid()));
+    }
     static inline ToolRun run_;
 };
 
@@ -88,7 +94,7 @@ TEST_F(Cards, SubtitlesSitNearTheBottomAndTheCueDotInTheUpperRight) {
 
 TEST_F(Cards, ASecondRunWritesTheSameBytes) {
     ASSERT_EQ(run_.exitCode, 0) << run_.output;
-    const std::filesystem::path again = std::filesystem::current_path() / "cards-again";
+    const std::filesystem::path again = Dir().string() + "-again";
     std::filesystem::remove_all(again);
     std::filesystem::create_directories(again);
     const ToolRun second = RunCommand(std::string(ZELVANE_CARDS_TOOL) + " " + ZELVANE_FONT_DIR + " " + again.string());

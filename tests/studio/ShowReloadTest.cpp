@@ -45,6 +45,18 @@ void Edit(const fs::path& path, const std::string& from, const std::string& to) 
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// The show's own gain line, whatever the show is tuned to.
+std::string GainLine(const fs::path& path) {
+    std::istringstream lines(ReadText(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find("in cg_global_gain float ");
+        if (at != std::string::npos) return line.substr(at);
+    }
+    ADD_FAILURE() << "no gain line in " << path;
+    return "in cg_global_gain float";
+}
+
 int LineOf(const fs::path& path, const std::string& what) {
     std::istringstream lines(ReadText(path));
     std::string line;
@@ -130,7 +142,7 @@ ShowPrograms ShowReload::programs_;
 
 TEST_F(ShowReload, ASavedValueChangesTheFrameAtTheSameBeat) {
     ASSERT_GT(good_.Brightness(), 40.0) << "beat 50 should show the city";
-    Edit(Source(), "in cg_global_gain float 1 1 1", "in cg_global_gain float 0.2 0.2 0.2");
+    Edit(Source(), GainLine(Source()), "in cg_global_gain float 0.2 0.2 0.2");
     std::unique_ptr<CompiledShow> edited = CompileShow(Source().string(), error_);
     ASSERT_TRUE(edited) << error_;
     ASSERT_TRUE(SameStructure(show_->source, edited->source));
@@ -145,8 +157,9 @@ TEST_F(ShowReload, ASavedValueChangesTheFrameAtTheSameBeat) {
 }
 
 TEST_F(ShowReload, ABrokenSourceLeavesTheLastGoodShowAndNamesFileAndLine) {
-    const int line = LineOf(Source(), "in cg_global_gain float 1 1 1");
-    Edit(Source(), "in cg_global_gain float 1 1 1", "in cg_global_gain float 1 1 one");
+    const std::string gain = GainLine(Source());
+    const int line = LineOf(Source(), gain);
+    Edit(Source(), gain, "in cg_global_gain float 1 1 one");
     std::unique_ptr<CompiledShow> broken = CompileShow(Source().string(), error_);
     ASSERT_FALSE(broken);
     EXPECT_EQ(error_.rfind(Source().string() + ":" + std::to_string(line) + ": ", 0), 0u) << error_;
@@ -154,7 +167,7 @@ TEST_F(ShowReload, ABrokenSourceLeavesTheLastGoodShowAndNamesFileAndLine) {
     EXPECT_NEAR(after.Brightness(), good_.Brightness(), good_.Brightness() * 0.05);
 
     // A removed node changes the graph's shape: a new graph is made for it.
-    Edit(Source(), "in cg_global_gain float 1 1 one", "in cg_global_gain float 1 1 1");
+    Edit(Source(), "in cg_global_gain float 1 1 one", gain);
     Edit(Source(), "in picture texture <- bloomComposite.picture", "in picture texture 0");
     std::unique_ptr<CompiledShow> rewired = CompileShow(Source().string(), error_);
     ASSERT_TRUE(rewired) << error_;

@@ -50,7 +50,7 @@ for key in space Right Left Up Down Next Prior Home i Right o l period comma 2 3
 done
 
 # A saved value: the new frame is reported with the time since the save.
-sed -i 's/in cg_global_gain float 1 1 1/in cg_global_gain float 0.5 0.5 0.5/' show.project
+sed -i 's/in cg_global_gain float .*/in cg_global_gain float 0.5 0.5 0.5/' show.project
 for _ in $(seq 600); do grep -q "show.project reloaded; new frame" "$artifacts/out" && break; sleep 0.1; done
 grep "show.project reloaded; new frame" "$artifacts/out" || fail "no reload within 60 s of the save"
 

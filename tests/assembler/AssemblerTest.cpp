@@ -1,4 +1,5 @@
 #include "shaders/ShaderLibrary.h"
+#include "tests/support/ToolConvention.h"
 #include "tools/assembler/ShaderAssembler.h"
 #include "tools/assembler/StageFiles.h"
 
@@ -96,4 +97,22 @@ TEST_F(ShaderFolder, FaultsNameTheFileAndLine) {
         EXPECT_FALSE(AssembleStage(dir_.string(), "s.frag", stage, error));
         EXPECT_EQ(DescribeError(error), c.expected);
     }
+}
+
+// The tool the build runs keeps the tools' command-line convention under its
+// hyphenated name: a broken stage stops the build with one line naming it.
+TEST(AssemblerTool, KeepsTheToolsConvention) {
+    ExpectHelpAndVersion(ZELVANE_ASSEMBLER_TOOL, "zelvane-assemble-shaders");
+    const std::string shaders = ZELVANE_SOURCE_DIR "/shaders";
+    ExpectRefusals(ZELVANE_ASSEMBLER_TOOL, "zelvane-assemble-shaders",
+                   {
+                       {"", 2, "missing arguments"},
+                       {"shaders", 2, "missing arguments"},
+                       {"a b c", 2, "unexpected argument 'c'"},
+                       {"--out x a b", 2, "unknown option '--out'"},
+                       {"/nonexistent-shaders out.cpp", 1,
+                        std::string(StageFiles[0]) + ": cannot be read from /nonexistent-shaders"},
+                       {"'" + shaders + "' /nonexistent-dir/out.cpp", 1, "/nonexistent-dir/out.cpp: cannot be written"},
+                   });
+    EXPECT_FALSE(fs::exists("out.cpp"));
 }

@@ -76,6 +76,8 @@ private:
 }  // namespace
 
 std::string DescribeError(const AssemblyError& error) {
+    // Line 0: the fault is the whole file's (it cannot be read), not a line's.
+    if (error.where.line == 0) return error.where.file + ": " + error.message;
     return error.where.file + ":" + std::to_string(error.where.line) + ": " + error.message;
 }
 

@@ -27,7 +27,8 @@ struct AssemblyError {
     std::string message;
 };
 
-// "file:line: message", the form compilers use.
+// "file:line: message", the form compilers use; "file: message" when the
+// fault is not on a line.
 std::string DescribeError(const AssemblyError& error);
 
 // Assembles the stage file `stage` of `folder`. False with `error` set when a

@@ -11,8 +11,7 @@
 #include "tools/common/CommandLine.h"
 
 int main(int argc, char** argv) {
-    // The name stays as the build calls it (shaders/CMakeLists.txt).
-    const cli::Tool tool{"zelvane_assemble_shaders", "zelvane_assemble_shaders SHADER_FOLDER OUTPUT.cpp",
+    const cli::Tool tool{"zelvane-assemble-shaders", "zelvane-assemble-shaders SHADER_FOLDER OUTPUT.cpp",
                          "Assembles every stage of the shader library from SHADER_FOLDER (include lines\n"
                          "replaced by the shared pieces) and writes them as one C++ source.",
                          {}, 2, 2};

@@ -1,6 +1,7 @@
 #include "tools/studio/ShowBuild.h"
 
 #include <bit>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,11 @@
 #include "tools/preview/PreviewScale.h"
 
 std::unique_ptr<CompiledShow> CompileShow(const std::string& path, std::string& error) {
+    // A folder opens as a stream on Linux and would read as an empty show.
+    if (std::filesystem::is_directory(path)) {
+        error = path + ": is a folder, not a file";
+        return nullptr;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot be read";

@@ -98,12 +98,12 @@ bool Studio::Start(std::string& error) {
         options_.show = fs::absolute(options_.show).string();
         options_.shaders = fs::absolute(options_.shaders).string();
         if (chdir(options_.root.c_str()) != 0) {
-            error = "cannot enter " + options_.root;
+            error = options_.root + ": cannot be entered";
             return false;
         }
     }
     if (!fs::is_directory("data"))
-        std::fprintf(stderr, "zelvane-studio: no data/ folder here: no music, pictures or mesh (give --root)\n");
+        cli::Note(StudioCommandLine, "no data/ folder here: no music, pictures or mesh (give --root)");
     show_ = CompileShow(options_.show, error);
     if (!show_) return false;
     if (!window_.Open(options_.width, options_.height, error)) return false;
@@ -129,7 +129,7 @@ bool Studio::Start(std::string& error) {
         transport_.SetLoop(std::llround(options_.loopIn * SamplesPerBeat), std::llround(options_.loopOut * SamplesPerBeat));
     transport_.SetPlaying(!options_.paused);
     std::string musicProblem;
-    if (!music_.Load("data/music.ogg", musicProblem)) std::fprintf(stderr, "zelvane-studio: %s\n", musicProblem.c_str());
+    if (!music_.Load("data/music.ogg", musicProblem)) cli::Note(StudioCommandLine, musicProblem);
     SyncMusic();
     passTimes_.Start();
     return true;
@@ -189,7 +189,7 @@ void Studio::Rebuild() {
 
 void Studio::Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
                     const std::string& what) {
-    for (const std::string& fault : faults) std::fprintf(stderr, "zelvane-studio: %s\n", fault.c_str());
+    for (const std::string& fault : faults) cli::Note(StudioCommandLine, fault);
     kept = faults;
     Redraw();
     if (faults.empty() && savedAt > 0.0) {
@@ -266,7 +266,8 @@ void Studio::Render() {
     window_.Swap();
     frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
     if (pendingSave_ > 0.0) {
-        std::printf("zelvane-studio: %s reloaded; new frame %.0f ms after the save\n", pendingWhat_.c_str(),
+        std::printf("%s: %s reloaded; new frame %.0f ms after the save\n", StudioCommandLine.name,
+                    cli::Printable(pendingWhat_).c_str(),
                     (WallSeconds() - pendingSave_) * 1000.0);
         std::fflush(stdout);
         pendingSave_ = 0.0;
@@ -277,8 +278,7 @@ void Studio::Render() {
 int Studio::Run() {
     std::string error;
     if (!Start(error)) {
-        std::fprintf(stderr, "zelvane-studio: %s\n", error.c_str());
-        return 1;
+        return cli::Fail(StudioCommandLine, error);
     }
     while (!quit_) {
         SDL_Event event;

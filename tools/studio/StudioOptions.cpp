@@ -2,6 +2,7 @@
 
 #include "tools/preview/PreviewScale.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,72 +23,55 @@ constexpr char Keys[] =
     "  R              reload the show and the shaders now\n"
     "  Escape         quit\n";
 
-constexpr char Usage[] =
-    "usage: zelvane-studio [options] [SHOW]\n"
-    "Plays the show in a window with its music, at a preview scale, and reloads\n"
-    "the show source and the shaders when they are saved.\n"
-    "\n"
-    "  SHOW              the show's Project source (default: show/show.project)\n"
-    "  --shaders DIR     the shader folder (default: shaders)\n"
-    "  --root DIR        the folder holding data/ (default: the current folder)\n"
-    "  --beat B          start at beat B (default 0)\n"
-    "  --paused          start paused\n"
-    "  --scale F         preview scale, above 0 and at most 1 (default 0.25)\n"
-    "  --loop A:B        loop from beat A to beat B\n"
-    "  --size WxH        window size (default 960x720)\n"
-    "  --help, --version\n"
-    "\n"
-    "Keys:\n";
+// Defined before StudioCommandLine, which points into it: within one file
+// they are made in this order.
+const std::string Notes = std::string("SHOW is the show's Project source (default: show/show.project).\n"
+                                      "\n"
+                                      "keys:\n") +
+                          Keys;
 
 bool ParseNumber(const std::string& text, double& value) {
     if (text.empty()) return false;
+    errno = 0;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(value);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
 }
 
 }  // namespace
 
+const cli::Tool StudioCommandLine{
+    "zelvane-studio",
+    "zelvane-studio [options] [SHOW]",
+    "Plays the show in a window with its music, at a preview scale, and reloads\n"
+    "the show source and the shaders when they are saved.",
+    {
+        {"--shaders", "DIR", "the shader folder (default: shaders)"},
+        {"--root", "DIR", "the folder holding data/ (default: the current folder)"},
+        {"--beat", "B", "start at beat B (default 0)"},
+        {"--paused", nullptr, "start paused"},
+        {"--scale", "F", "preview scale, above 0 and at most 1 (default 0.25)"},
+        {"--loop", "A:B", "loop from beat A to beat B"},
+        {"--size", "WxH", "window size (default 960x720)"},
+    },
+    0,
+    1,
+    Notes.c_str(),
+};
+
 const char* StudioKeys() { return Keys; }
 
-const char* StudioUsage() {
-    static const std::string text = std::string(Usage) + Keys;
-    return text.c_str();
-}
-
-bool ParseStudioOptions(const std::vector<std::string>& arguments, StudioOptions& options, std::string& error) {
-    bool showGiven = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        auto bad = [&](const std::string& wanted) {
-            error = name + " needs " + wanted;
-            return false;
-        };
-        if (name == "--help") {
-            options.help = true;
-            continue;
-        }
-        if (name == "--version") {
-            options.version = true;
-            continue;
-        }
+bool ReadStudioOptions(const cli::Arguments& arguments, StudioOptions& options, std::string& error) {
+    options = StudioOptions{};
+    for (const auto& [name, value] : arguments.options) {
         if (name == "--paused") {
             options.paused = true;
             continue;
         }
-        const bool takesValue = name == "--beat" || name == "--scale" || name == "--loop" || name == "--size" ||
-                                name == "--shaders" || name == "--root";
-        if (!takesValue) {
-            if (name.rfind("-", 0) == 0 || showGiven) {
-                error = "unknown argument " + name;
-                return false;
-            }
-            options.show = name;
-            showGiven = true;
-            continue;
-        }
-        if (i + 1 == arguments.size()) return bad("a value");
-        const std::string& value = arguments[++i];
+        auto bad = [&](const char* expected) {
+            error = name + " '" + value + "': expected " + expected;
+            return false;
+        };
         double number = 0.0;
         if (name == "--beat") {
             if (!ParseNumber(value, number) || number < 0.0) return bad("a beat, 0 or more");
@@ -112,10 +96,24 @@ bool ParseStudioOptions(const std::vector<std::string>& arguments, StudioOptions
             options.width = static_cast<int>(w);
             options.height = static_cast<int>(h);
         } else if (name == "--shaders") {
+            if (value.empty()) return bad("a folder");
             options.shaders = value;
         } else {
+            if (value.empty()) return bad("a folder");
             options.root = value;
         }
     }
+    if (!arguments.positionals.empty()) {
+        if (arguments.positionals[0].empty()) return error = "SHOW '': expected a path", false;
+        options.show = arguments.positionals[0];
+    }
     return true;
+}
+
+bool ParseStudioOptions(const std::vector<std::string>& words, StudioOptions& options, std::string& error) {
+    cli::Arguments arguments;
+    cli::Request request;
+    if (!cli::Read(StudioCommandLine, words, arguments, request, error)) return false;
+    if (request != cli::Request::Run) return error = "--help and --version are answered before options are read", false;
+    return ReadStudioOptions(arguments, options, error);
 }

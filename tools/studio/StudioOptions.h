@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/CommandLine.h"
+
 struct StudioOptions {
-    bool help = false;
-    bool version = false;
     double beat = 0.0;
     bool paused = false;
     double scale = 0.25;
@@ -20,11 +20,17 @@ struct StudioOptions {
     std::string root = ".";
 };
 
-// Parses the arguments after the program name. False with one line in
-// `error` naming the argument at fault.
-bool ParseStudioOptions(const std::vector<std::string>& arguments, StudioOptions& options, std::string& error);
+// The studio's options and usage text (keys included), for cli::Parse; also
+// the name its messages carry.
+extern const cli::Tool StudioCommandLine;
 
-// The usage text printed by --help, keys included.
-const char* StudioUsage();
+// Turns the options cli::Parse read into what the run does. On failure
+// returns false and sets `error` to one line naming the argument at fault.
+bool ReadStudioOptions(const cli::Arguments& arguments, StudioOptions& options, std::string& error);
+
+// Both steps on the words after the program name (for tests); --help and
+// --version, which the studio answers before this, count as a failure here.
+bool ParseStudioOptions(const std::vector<std::string>& words, StudioOptions& options, std::string& error);
+
 // The keys alone, as the on-screen help shows them.
 const char* StudioKeys();

@@ -207,8 +207,5 @@ bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options
 
 bool ParseCaptureOptions(const std::vector<std::string>& words, CaptureOptions& options, std::string& error) {
     cli::Arguments arguments;
-    cli::Request request;
-    if (!cli::Read(CaptureCommandLine, words, arguments, request, error)) return false;
-    if (request != cli::Request::Run) return error = "--help and --version are answered before options are read", false;
-    return ReadCaptureOptions(arguments, options, error);
+    return cli::ReadRun(CaptureCommandLine, words, arguments, error) && ReadCaptureOptions(arguments, options, error);
 }

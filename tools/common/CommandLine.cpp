@@ -121,6 +121,13 @@ bool Read(const Tool& tool, const std::vector<std::string>& words, Arguments& ar
     return true;
 }
 
+bool ReadRun(const Tool& tool, const std::vector<std::string>& words, Arguments& arguments, std::string& error) {
+    Request request;
+    if (!Read(tool, words, arguments, request, error)) return false;
+    if (request != Request::Run) return error = "--help and --version are answered before options are read", false;
+    return true;
+}
+
 int Parse(const Tool& tool, int argc, const char* const* argv, Arguments& arguments) {
     Request request;
     std::string error;

@@ -75,6 +75,11 @@ enum class Request { Run, Help, Version };
 bool Read(const Tool& tool, const std::vector<std::string>& words, Arguments& arguments, Request& request,
           std::string& error);
 
+// Read for a run only: --help and --version, which a run never sees, count
+// as an error. For code that takes the words apart without a process, as
+// tests do.
+bool ReadRun(const Tool& tool, const std::vector<std::string>& words, Arguments& arguments, std::string& error);
+
 // Reads argv against the tool's options. Answers --help and --version itself
 // and reports bad arguments with one line; returns the exit code when the tool
 // should end there, Proceed otherwise.

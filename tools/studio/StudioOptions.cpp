@@ -112,8 +112,5 @@ bool ReadStudioOptions(const cli::Arguments& arguments, StudioOptions& options, 
 
 bool ParseStudioOptions(const std::vector<std::string>& words, StudioOptions& options, std::string& error) {
     cli::Arguments arguments;
-    cli::Request request;
-    if (!cli::Read(StudioCommandLine, words, arguments, request, error)) return false;
-    if (request != cli::Request::Run) return error = "--help and --version are answered before options are read", false;
-    return ReadStudioOptions(arguments, options, error);
+    return cli::ReadRun(StudioCommandLine, words, arguments, error) && ReadStudioOptions(arguments, options, error);
 }

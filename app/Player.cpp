@@ -1,14 +1,15 @@
 #include "app/Player.h"
 
-#include "base/DisplaySize.h"
 #include "app/FrameLoop.h"
-#include "render/GlEntryTable.h"
 #include "app/LoadingScreen.h"
 #include "app/ModeDialog.h"
 #include "audio/Music.h"
+#include "base/DisplaySize.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
 #include "platform/Platform.h"
+#include "render/GlEntryTable.h"
+#include "render/NodeTypes.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void RunPlayer() {
     glClear(GL_COLOR_BUFFER_BIT);
     platform::SwapWindowBuffers();
 
+    RegisterNodeTypes();
     CreateGraph();
     LoadProject();
     PrepareShaderPrograms();

@@ -3,7 +3,7 @@
 #include "base/DisplaySize.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
-#include "render/ValueNodes.h"
+#include "graph/SwitchGroups.h"
 
 int32_t FrameNumber = 0;
 

@@ -1,9 +1,9 @@
 #include "render/ParameterBinding.h"
 
-#include "render/GlEntryTable.h"
 #include "graph/Evaluator.h"
 #include "graph/ProgramNode.h"
 #include "render/BindingTables.h"
+#include "render/GlEntryTable.h"
 
 namespace {
 

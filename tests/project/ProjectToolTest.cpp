@@ -9,11 +9,12 @@
 #include "base/Runtime.h"
 #include "graph/CurveNode.h"
 #include "graph/Graph.h"
-#include "render/ImageNode.h"
-#include "render/MeshNode.h"
 #include "graph/NodeFactory.h"
 #include "graph/Project.h"
 #include "graph/ProjectLoader.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
+#include "render/NodeTypes.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/ProjectPrinter.h"
 #include "tools/project/SourceParser.h"
@@ -83,7 +84,10 @@ void ExpectSameCurves(CurveNode& loaded, const project::Node& node) {
 // exactly what the tool's Project says, slot by slot.
 void ExpectPlayerLoads(const project::Streams& streams, const project::Project& expected) {
     struct GraphScope {
-        GraphScope() { CreateGraph(); }
+        GraphScope() {
+            RegisterNodeTypes();
+            CreateGraph();
+        }
         ~GraphScope() { DestroyGraph(); }
     } graph;
     float length;

@@ -11,13 +11,6 @@
 #include "render/GlEntryTable.h"
 #include "render/NodeTypes.h"
 
-namespace {
-
-// The playback thread opens and primes the device meanwhile.
-constexpr uint32_t MusicPrimingPauseMilliseconds = 300;
-
-}  // namespace
-
 // The start-up order is fixed: nothing may touch GL before the context and
 // the entry table exist, and the music starts only once loading is over so
 // the show's first beat is heard when it is seen.
@@ -38,8 +31,8 @@ void RunPlayer() {
     LoadProject();
     PrepareShaderPrograms();
 
+    // MusicResume holds the start pause while the device is primed.
     MusicStart();
-    platform::SleepMilliseconds(MusicPrimingPauseMilliseconds);
     MusicResume();
 
     RunFrameLoop();

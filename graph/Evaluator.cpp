@@ -20,8 +20,6 @@ bool InputChanged(int32_t kind, SlotWord now, SlotWord last) {
     return now != last;
 }
 
-bool IsResourceKind(int32_t kind) { return kind != Int && kind != Float; }
-
 }  // namespace
 
 void SetEvaluateObserver(EvaluateObserver observer) { evaluateObserver = observer; }

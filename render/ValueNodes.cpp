@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "audio/AudioClock.h"
+#include "base/BeatTime.h"
 #include "base/VectorMath.h"
 #include "graph/SwitchGroups.h"
 
@@ -70,8 +71,7 @@ void CameraNode::evaluate() {
 }
 
 void TimeNode::evaluate() {
-    float samples = static_cast<float>(ReadAudioClock());
-    setOutputFloat(0, static_cast<float>(static_cast<double>(samples) / 25200.0));
+    setOutputFloat(0, BeatTimeFromClock(ReadAudioClock()));
 }
 
 void CaptureNode::evaluate() {

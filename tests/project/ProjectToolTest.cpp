@@ -268,6 +268,22 @@ TEST(ProjectTool, StreamsRoundTripThroughTheFileTheTableAndTheSource) {
     }
 }
 
+TEST(ProjectTool, StreamsWithoutAnOutputNodeRoundTripThroughTheSource) {
+    project::Streams streams = Compile(ShowSource());
+    streams.outputNode = -1;
+    std::string source = project::PrintSource(project::DecodeProject(streams));
+    EXPECT_NE(source.find("\noutput none\n"), std::string::npos) << source;
+    project::Streams again = Compile(source);
+    EXPECT_EQ(again.outputNode, -1);
+    EXPECT_EQ(again.bytes, streams.bytes);
+    EXPECT_EQ(again.shorts, streams.shorts);
+    EXPECT_EQ(again.floats, streams.floats);
+    EXPECT_EQ(again.words, streams.words);
+    // A node of that name is still named by it.
+    project::Project named = project::ParseSource("length 1\noutput none\nnode none ValueNode\n", "show.project");
+    EXPECT_EQ(named.outputNode, 0);
+}
+
 TEST(ProjectTool, FloatsKeepTheirExactBits) {
     const uint32_t patterns[] = {0x00000001u, 0x80000000u, 0x807fffffu, 0x3dcccccdu, 0x7f7fffffu};
     for (uint32_t bits : patterns) {

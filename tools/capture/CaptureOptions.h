@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/BeatTime.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/ShowWarmup.h"
 
 enum class CaptureMode { Frame, Range };
 
@@ -37,10 +39,9 @@ struct CaptureOptions {
 
 // Warm-up frames when --warmup is not given: enough for the temporal passes
 // to settle (docs/capture.md gives the measurement).
-constexpr int64_t DefaultWarmupFrames = 24;
+constexpr int64_t DefaultWarmupFrames = ShowWarmupFrames;
 
 constexpr double SamplesPerSecond = 44100.0;
-constexpr double SamplesPerBeat = 25200.0;
 
 // The tool's options and usage text, for cli::Parse.
 extern const cli::Tool CaptureCommandLine;

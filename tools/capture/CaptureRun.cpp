@@ -151,7 +151,7 @@ int RunCapture(CaptureOptions options) {
 
     int64_t count = 1;
     if (options.mode == CaptureMode::Range) {
-        double showEnd = ShowLengthBeats() * SamplesPerBeat;
+        double showEnd = static_cast<double>(ShowLengthBeats()) * SamplesPerBeat;
         double end = options.endSamples >= 0.0 ? options.endSamples : showEnd;
         if (options.frameCount == 0 && end > showEnd) {
             Note("--to beat " + BeatText(end) + " is past the show's end at beat " + BeatText(showEnd) +
@@ -179,7 +179,7 @@ int RunCapture(CaptureOptions options) {
         uint32_t glError = RenderShowFrame();
         if (glError != 0 && !glErrorReported) {
             std::fprintf(stderr, "%sGL error 0x%x in the frame at beat %.4f\n", showProgress ? "\n" : "", glError,
-                         samples / SamplesPerBeat);
+                         static_cast<double>(samples) / SamplesPerBeat);
             glErrorReported = true;
         }
     };

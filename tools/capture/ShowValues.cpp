@@ -48,7 +48,7 @@ void EvaluateShowValues() {
 
 void PrintShowValues(std::FILE* out, uint32_t samples) {
     std::fprintf(out, "{\n  \"samples\": %u,\n  \"beat\": ", samples);
-    PrintFloat(out, static_cast<float>(samples / SamplesPerBeat));
+    PrintFloat(out, static_cast<float>(static_cast<double>(samples) / SamplesPerBeat));
     // FrameNumber has already moved on to the next frame.
     std::fprintf(out, ",\n  \"frame\": %d,\n  \"nodes\": [", FrameNumber - 1);
     bool first = true;

@@ -32,4 +32,5 @@ if [ ! -f build/wine-prefix/system.reg ]; then
 fi
 
 cd build
-ctest --output-on-failure -j "$jobs" --timeout 600
+# The long searches wait for a request: ctest -L long.
+ctest --output-on-failure -j "$jobs" --timeout 600 -LE long

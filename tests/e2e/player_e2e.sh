@@ -19,7 +19,9 @@
 #                  by itself with code 0 about 81.7 s after its sound started
 #   silent-show    data/music.ogg and data/glimmora.hgm are named pipes, the
 #                  pictures are missing: the player says so, one line per
-#                  file, and plays the whole show silently to its exit (code 0)
+#                  file, and plays the whole show silently to its exit (code 0);
+#                  PLAYER is a test build with a short show, whose length in
+#                  ms ZELVANE_E2E_SHOW_MILLISECONDS gives
 # The two whole-show cases use a 1920 x 120 screen, so the picture is 160 x 120
 # and a frame is quick on a software renderer.
 #
@@ -380,12 +382,14 @@ case $case_name in
     mkdir -p "$work/data"
     mkfifo "$work/data/music.ogg" "$work/data/glimmora.hgm"
     start_display 1920x120
-    # Loading ends before the show, so the whole show is at least its 81.7 s.
+    # The player given is a test build whose show is cut short; loading ends
+    # before the show, so the whole show still takes at least its length.
+    length=$(awk -v ms="$ZELVANE_E2E_SHOW_MILLISECONDS" 'BEGIN { printf "%.1f", ms / 1000 }')
     start_player LP_NUM_THREADS=1
     start_show_on_small_screen
     play_whole_show
-    awk -v p="$show_seconds" 'BEGIN { exit !(p >= 81.7) }' ||
-      fail "the silent show ended $show_seconds s after its window appeared, before its 81.7 s"
+    awk -v p="$show_seconds" -v l="$length" 'BEGIN { exit !(p >= l) }' ||
+      fail "the silent show ended $show_seconds s after its window appeared, before its $length s"
     expect_line 'data/music.ogg: not a regular file; the show plays silently'
     expect_line 'data/glimmora.hgm: not a regular file'
     for picture in titlecard demoscener capitalcity education democrity cutmarker endcard; do

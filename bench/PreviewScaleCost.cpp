@@ -20,7 +20,7 @@
 #include "base/BeatTime.h"
 #include "bench/OffscreenBench.h"
 #include "render/GlEntryTable.h"
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 namespace {
 

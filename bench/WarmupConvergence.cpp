@@ -32,7 +32,7 @@
 #include "bench/OffscreenBench.h"
 #include "graph/Evaluator.h"
 #include "tools/capture/FrameSchedule.h"
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 namespace {
 

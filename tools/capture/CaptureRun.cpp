@@ -13,7 +13,7 @@
 #include "platform/Platform.h"
 #include "render/ShaderPrograms.h"
 #include "tools/capture/FrameSchedule.h"
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/ShowValues.h"

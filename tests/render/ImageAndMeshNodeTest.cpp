@@ -1,7 +1,7 @@
 #include "base/Runtime.h"
 #include "render/ImageNode.h"
-#include "render/MeshNode.h"
 #include "render/Mesh.h"
+#include "render/MeshNode.h"
 #include "render/MeshWriter.h"
 #include "tests/render/RenderNodeFixture.h"
 

@@ -30,7 +30,7 @@ if [ "$load" = load ]; then
   done
 fi
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; extra CPU-bound processes: ${#spinners[@]}"
-SDL_AUDIODRIVER=pulseaudio "$probe" "$seconds" show.monitor "${bounds[@]}"
+SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" "$probe" "$seconds" show.monitor "${bounds[@]}"
 code=$?
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 underruns=$(grep -c -E '[Uu]nderrun (of|on) ' "$null_sink_log")

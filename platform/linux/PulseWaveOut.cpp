@@ -185,17 +185,20 @@ private:
     };
 
     // The frame heard now, counted from the stream's start, by the latest
-    // report: what the server read less what the sink holds, plus the time
-    // the report took to come, plus the time since, while it plays. A stream
-    // that ran dry holds at its last report until the next.
+    // report: what the server had read less what the sink held when it made
+    // the report, plus the time since, while the stream plays. The report's
+    // stamp is the moment the server made it (or, where its clock cannot be
+    // compared with ours, half-way through the round trip), so the time the
+    // request took to arrive is not added as well: on a busy machine that
+    // alone is tens of ms. A stream that ran dry holds at its last report.
     uint64_t HeardNowLocked() const {
         const pa_timing_info* timing = Usable() ? pa_stream_get_timing_info(stream) : nullptr;
         if (!timing || timing->read_index_corrupt || timing->read_index < 0) return answeredFrames;
         double microseconds = static_cast<double>(pa_bytes_to_usec(static_cast<uint64_t>(timing->read_index), &spec));
         if (!paused) {
-            microseconds += static_cast<double>(timing->transport_usec) - static_cast<double>(timing->sink_usec);
-            // The report is stamped with the time of day, not a steady clock;
-            // a jump of that clock is not carried on.
+            microseconds -= static_cast<double>(timing->sink_usec);
+            // Stamped with the time of day, not a steady clock; a jump of
+            // that clock is not carried on.
             const double age = static_cast<double>(pa_timeval_age(&timing->timestamp));
             if (timing->playing && age < kLongestCarry) microseconds += age;
         }

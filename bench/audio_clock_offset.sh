@@ -22,6 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+command -v pulseaudio >/dev/null || { echo "SKIP: no PulseAudio server installed"; exit 77; }
 start_null_sink "$dir" || { echo "no PulseAudio null sink (see $dir/pulseaudio.log)" >&2; exit 1; }
 if [ "$load" = load ]; then
   for _ in $(seq "$(nproc)"); do

@@ -190,17 +190,20 @@ private:
     // stamp is the moment the server made it (or, where its clock cannot be
     // compared with ours, half-way through the round trip), so the time the
     // request took to arrive is not added as well: on a busy machine that
-    // alone is tens of ms. A stream that ran dry holds at its last report.
+    // alone is tens of ms. A stream that had run dry plays out what the sink
+    // held and then stands at what the server read.
     uint64_t HeardNowLocked() const {
         const pa_timing_info* timing = Usable() ? pa_stream_get_timing_info(stream) : nullptr;
         if (!timing || timing->read_index_corrupt || timing->read_index < 0) return answeredFrames;
-        double microseconds = static_cast<double>(pa_bytes_to_usec(static_cast<uint64_t>(timing->read_index), &spec));
+        const double read = static_cast<double>(pa_bytes_to_usec(static_cast<uint64_t>(timing->read_index), &spec));
+        double microseconds = read;
         if (!paused) {
-            microseconds -= static_cast<double>(timing->sink_usec);
             // Stamped with the time of day, not a steady clock; a jump of
             // that clock is not carried on.
             const double age = static_cast<double>(pa_timeval_age(&timing->timestamp));
-            if (timing->playing && age < kLongestCarry) microseconds += age;
+            microseconds -= static_cast<double>(timing->sink_usec);
+            if (age < kLongestCarry) microseconds += age;
+            if (!timing->playing) microseconds = std::min(microseconds, read);
         }
         return microseconds > 0 ? static_cast<uint64_t>(microseconds * spec.rate / 1e6) : 0;
     }

@@ -231,10 +231,16 @@ int main(int argc, char** argv) {
     MusicResume();
     const int64_t resumedUs = NowUs();
     // Past the end of the music by 2 s, to see the hand-over to the steady clock.
+    // A read is placed half-way through the call; reads that took longer
+    // than 2 ms (the device's lock held by a thread the system did not run)
+    // are counted, not used.
+    std::vector<double> readMs;
     for (;;) {
-        const int64_t now = NowUs();
+        const int64_t before = NowUs();
         const uint32_t frames = ReadAudioClock();
-        clock.push_back({now, frames});
+        const int64_t after = NowUs();
+        readMs.push_back(static_cast<double>(after - before) / 1e3);
+        if (after - before <= 2000) clock.push_back({(before + after) / 2, frames});
         if (frames > static_cast<uint32_t>(totalFrames) + 2 * kPlaybackFramesPerSecond) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -250,6 +256,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Between clicks the sound runs at the rate it was written at, unless the
+    // stream ran dry: what the clicks came late is how long it stood.
+    double stalledMs = 0;
+    int stalls = 0;
+    double previousHeardUs = NAN;
     std::vector<double> offsetsMs;
     std::vector<double> firstSecondMs;
     double firstHeardUs = NAN;
@@ -257,6 +268,14 @@ int main(int argc, char** argv) {
         const double heardUs = RenderedAtUs(recorder.Pairs(), static_cast<double>(onsets[i]));
         const double at = ClockAt(clock, heardUs);
         if (i == 0) firstHeardUs = heardUs;
+        if (i > 0) {
+            const double lateMs = (heardUs - previousHeardUs) / 1e3 - FramesToMs(kClickSpacing);
+            if (lateMs > 2.0) {
+                stalledMs += lateMs;
+                ++stalls;
+            }
+        }
+        previousHeardUs = heardUs;
         const double offset = FramesToMs(at - clicks[i]);
         offsetsMs.push_back(offset);
         if (std::getenv("ZELVANE_PROBE_CLICKS"))
@@ -310,6 +329,9 @@ int main(int argc, char** argv) {
     std::printf("         sound heard (frame 0) %.1f ms after the resume returned, clock moved %.1f ms after it\n",
                 (firstHeardUs - FramesToMs(clicks[0]) * 1e3 - static_cast<double>(resumedUs)) / 1e3,
                 static_cast<double>(clockMovedUs - resumedUs) / 1e3);
+    std::printf("  sound: stood still %d times between clicks, %.0f ms in all\n", stalls, stalledMs);
+    std::printf("  reading the clock: median %.3f ms, 99th percentile %.3f ms, longest %.1f ms\n",
+                Percentile(readMs, 0.5), Percentile(readMs, 0.99), Percentile(readMs, 1.0));
     std::printf("  clock: largest step back %.2f ms; largest step ahead of the wall clock %.2f ms (at %.1f s)\n",
                 backwardsMs, jumpMs, jumpAtS);
     const bool met = std::fabs(median) <= kGoalMedianMs && std::fabs(worst) <= kGoalEveryClickMs && backwardsMs == 0;

@@ -35,5 +35,6 @@ SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" "$probe" "$seconds" show.monito
 code=$?
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 underruns=$(grep -c -E '[Uu]nderrun (of|on) ' "$null_sink_log")
-echo "stream ran dry (server log): $underruns times, $(starved_seconds) s in all"
+# Also counts the end, where the music ran out before the stream closed.
+echo "stream ran dry (server log, the end included): $underruns times, $(starved_seconds) s in all"
 exit $code

@@ -6,12 +6,16 @@
 # first frame on and is longer than the show, so the player should end 81.7 s
 # after its sound started, plus what the stream ran dry.
 #
-# Usage: whole_show_timing.sh PLAYER DATA_DIR [idle|load]
+# The times of the player's buffer swaps (SWAP_LIBRARY, bench/SwapTimes.cpp,
+# preloaded) show what the frames did meanwhile.
+#
+# Usage: whole_show_timing.sh PLAYER DATA_DIR SWAP_LIBRARY [idle|load]
 #   SDL_AUDIODRIVER (default pulseaudio) is passed to the player.
 set -uo pipefail
 player=$(realpath "$1")
 data=$(realpath "$2")
-load=${3:-idle}
+swap_library=$(realpath "$3")
+load=${4:-idle}
 source "$(dirname "$0")/../tests/support/null_sink.sh"
 
 dir=$(mktemp -d /tmp/zelvane-whole-show.XXXXXX)
@@ -46,7 +50,7 @@ if [ "$load" = load ]; then
   done
 fi
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; extra CPU-bound processes: ${#spinners[@]}"
-(cd "$dir/run" && exec env NO_AT_BRIDGE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" LP_NUM_THREADS=1 "$player") \
+(cd "$dir/run" && exec env NO_AT_BRIDGE=1 LD_PRELOAD="$swap_library" ZELVANE_SWAP_TIMES="$dir/swaps" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" LP_NUM_THREADS=1 "$player") \
   >"$dir/player.out" 2>"$dir/player.err" &
 player_pid=$!
 
@@ -74,9 +78,9 @@ recorder_pid=
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg); player exit code $code"
 
 python3 - "$dir/monitor.raw" "$recording_began" "${stream_appeared:-nan}" "$player_ended" "$(starved_seconds)" \
-  "$(grep -c -E '[Uu]nderrun (of|on) ' "$null_sink_log")" <<'PY'
-import array, sys
-raw, began, appeared, ended, dry, dry_count = sys.argv[1], *map(float, sys.argv[2:6]), sys.argv[6]
+  "$(grep -c -E '[Uu]nderrun (of|on) ' "$null_sink_log")" "$dir/swaps" <<'PY'
+import array, statistics, sys
+raw, began, appeared, ended, dry, dry_count, swaps = sys.argv[1], *map(float, sys.argv[2:6]), *sys.argv[6:8]
 a = array.array('h')
 with open(raw, 'rb') as f:
     data = f.read()
@@ -89,4 +93,19 @@ last = began + loud[-1] / 44100
 print(f"stream appeared -> sound began: {first - appeared:.2f} s")
 print(f"sound began -> player ended:    {ended - first:.2f} s (the show is 81.71 s; ran dry {dry:.2f} s in {dry_count} events)")
 print(f"player ended later than its sound by {ended - first - 81.71 - dry:+.2f} s")
+# The swaps are stamped on the monotonic clock, the rest with the time of day.
+import time
+shift = time.monotonic() - time.time()
+with open(swaps) as f:
+    swap = [float(line) for line in f if line.strip()]
+show = [t - shift for t in swap if t - shift >= first]
+frames = [b - a for a, b in zip(show, show[1:])]
+if frames:
+    end = first + 81.71 + dry
+    last = max([t for t in show if t <= end], default=first)
+    after = min([t for t in show if t > end], default=float('nan'))
+    print(f"frames while the sound played: {len(show)}, median {statistics.median(frames):.2f} s, longest {max(frames):.2f} s;")
+    print(f"  first swap {show[0] - first:.2f} s after the sound began ({(show[0] - first) * 44100 / 25200:.2f} beats of music unseen);")
+    print(f"  the frame under way when the music reached the show's end began {end - last:.2f} s before it"
+          f" and was swapped {after - end:.2f} s after it; the player ended {ended - show[-1]:.2f} s after the last swap")
 PY

@@ -65,6 +65,10 @@ public:
         if (!stream) return FailFromContext();
         pa_stream_set_state_callback(stream, &PulseWaveOut::OnStreamState, this);
         pa_stream_set_write_callback(stream, &PulseWaveOut::OnWritable, this);
+        // Running dry and starting again change what is heard at once: a
+        // report then keeps the position from standing too long or running on.
+        pa_stream_set_underflow_callback(stream, &PulseWaveOut::OnPlayingChanged, this);
+        pa_stream_set_started_callback(stream, &PulseWaveOut::OnPlayingChanged, this);
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferMicroseconds, &spec));
@@ -208,10 +212,16 @@ private:
         return microseconds > 0 ? static_cast<uint64_t>(microseconds * spec.rate / 1e6) : 0;
     }
 
-    // Fresh reports keep the carried-on part short.
+    // Fresh reports keep the carried-on part short. One at a time; a wish
+    // for a newer one while one is on its way is kept for when it comes.
     void RequestReportLocked() {
-        if (reportPending || !Usable()) return;
+        if (!Usable()) return;
+        if (reportPending) {
+            reportWanted = true;
+            return;
+        }
         reportPending = true;
+        reportWanted = false;
         Forget(pa_stream_update_timing_info(stream, &PulseWaveOut::OnReport, this));
     }
 
@@ -254,6 +264,8 @@ private:
         if (stream) {
             pa_stream_set_state_callback(stream, nullptr, nullptr);
             pa_stream_set_write_callback(stream, nullptr, nullptr);
+            pa_stream_set_underflow_callback(stream, nullptr, nullptr);
+            pa_stream_set_started_callback(stream, nullptr, nullptr);
             pa_stream_disconnect(stream);
             pa_stream_unref(stream);
             stream = nullptr;
@@ -290,6 +302,12 @@ private:
         auto* self = static_cast<PulseWaveOut*>(raw);
         self->reportPending = false;
         self->awaitingReport = false;
+        if (self->reportWanted) self->RequestReportLocked();
+    }
+    static void OnPlayingChanged(pa_stream*, void* self) {
+        auto* device = static_cast<PulseWaveOut*>(self);
+        device->reportWanted = true;
+        device->RequestReportLocked();
     }
     static void OnWritable(pa_stream*, size_t, void* raw) {
         auto* self = static_cast<PulseWaveOut*>(raw);
@@ -323,6 +341,7 @@ private:
     bool paused = false;
     bool awaitingReport = false;
     bool reportPending = false;
+    bool reportWanted = false;
 
     uint32_t frameBytes = 4;
     std::vector<Block> headers;

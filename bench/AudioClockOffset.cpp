@@ -284,9 +284,11 @@ int main(int argc, char** argv) {
         if (clicks[i] < static_cast<int32_t>(kRate)) firstSecondMs.push_back(offset);
     }
 
-    if (std::getenv("ZELVANE_PROBE_START"))
+    // The clock's samples from ZELVANE_PROBE_AROUND seconds after the resume
+    // on, for 400 ms (0: the start).
+    if (const char* around = std::getenv("ZELVANE_PROBE_AROUND"))
         for (const ClockSample& s : clock)
-            if (s.wallUs - resumedUs < 400000)
+            if (std::fabs(static_cast<double>(s.wallUs - resumedUs) - std::atof(around) * 1e6 - 200000) < 200000)
                 std::fprintf(stderr, "clock at %.1f ms after the resume: %.1f ms\n",
                              static_cast<double>(s.wallUs - resumedUs) / 1e3, FramesToMs(s.frames));
 

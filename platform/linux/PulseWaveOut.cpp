@@ -10,8 +10,8 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -27,7 +27,9 @@ namespace {
 constexpr pa_usec_t kBufferMicroseconds = 200000;
 // How much the server asks for at a time.
 constexpr pa_usec_t kRequestMicroseconds = 20000;
-// Reports come at least every 100 ms while the stream plays.
+// Reports come every few tens of ms while the stream plays; a report that
+// looks older than this was stamped before the time of day jumped, and the
+// position is not carried on from it.
 constexpr double kLongestCarry = 2e6;
 
 struct Block {

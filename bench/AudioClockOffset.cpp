@@ -191,6 +191,33 @@ std::vector<size_t> FindClicks(const std::vector<int16_t>& samples) {
     return onsets;
 }
 
+// Runs `command`, which prints "resume MICROSECONDS" and "clock
+// MICROSECONDS FRAMES" lines stamped with the time of day, and puts them on
+// the steady clock.
+bool PlayElsewhere(const std::string& command, std::vector<ClockSample>& clock, int64_t& resumedUs) {
+    FILE* output = popen(command.c_str(), "r");
+    if (!output) return false;
+    std::vector<std::pair<long long, unsigned long>> readings;
+    long long resumed = 0;
+    char line[128];
+    while (std::fgets(line, sizeof line, output)) {
+        long long at = 0;
+        unsigned long frames = 0;
+        if (std::sscanf(line, "clock %lld %lu", &at, &frames) == 2) readings.push_back({at, frames});
+        else std::sscanf(line, "resume %lld", &resumed);
+    }
+    if (pclose(output) != 0 || readings.empty() || resumed == 0) {
+        std::fprintf(stderr, "clock probe: %s gave no clock\n", command.c_str());
+        return false;
+    }
+    const int64_t dayToSteady = NowUs() - std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count();
+    for (const auto& [at, frames] : readings) clock.push_back({at + dayToSteady, static_cast<uint32_t>(frames)});
+    resumedUs = resumed + dayToSteady;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,28 +250,38 @@ int main(int argc, char** argv) {
     std::vector<ClockSample> clock;
     clock.reserve(static_cast<size_t>(seconds * 1200) + 10000);
 
-    // As the player does it: the thread starts, 300 ms later the sound.
-    if (!StartPlayback(music)) return 1;
-    const int64_t startUs = NowUs();
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(300));
-    const int64_t resumeCalledUs = NowUs();
-    MusicResume();
-    const int64_t resumedUs = NowUs();
-    // Past the end of the music by 2 s, to see the hand-over to the steady clock.
-    // A read is placed half-way through the call; reads that took longer
-    // than 2 ms (the device's lock held by a thread the system did not run)
-    // are counted, not used.
     std::vector<double> readMs;
-    for (;;) {
-        const int64_t before = NowUs();
-        const uint32_t frames = ReadAudioClock();
-        const int64_t after = NowUs();
-        readMs.push_back(static_cast<double>(after - before) / 1e3);
-        if (after - before <= 2000) clock.push_back({(before + after) / 2, frames});
-        if (frames > static_cast<uint32_t>(totalFrames) + 2 * kPlaybackFramesPerSecond) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int64_t startUs = 0;
+    int64_t resumeCalledUs = 0;
+    int64_t resumedUs = 0;
+    // Another program may play and read the clock instead: the Windows build
+    // under Wine (tests/wine/ClockOffsetPlayer.cpp), given by its command line.
+    if (const char* player = std::getenv("ZELVANE_PROBE_PLAYER")) {
+        if (!PlayElsewhere(std::string(player) + " " + argv[1], clock, resumedUs)) return 1;
+        startUs = resumeCalledUs = resumedUs;
+    } else {
+        // As the player does it: the thread starts, 300 ms later the sound.
+        if (!StartPlayback(music)) return 1;
+        startUs = NowUs();
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(300));
+        resumeCalledUs = NowUs();
+        MusicResume();
+        resumedUs = NowUs();
+        // Past the end of the music by 2 s, to see the hand-over to the
+        // steady clock. A read is placed half-way through the call; reads
+        // that took longer than 2 ms (the device's lock held by a thread the
+        // system did not run) are counted, not used.
+        for (;;) {
+            const int64_t before = NowUs();
+            const uint32_t frames = ReadAudioClock();
+            const int64_t after = NowUs();
+            readMs.push_back(static_cast<double>(after - before) / 1e3);
+            if (after - before <= 2000) clock.push_back({(before + after) / 2, frames});
+            if (frames > static_cast<uint32_t>(totalFrames) + 2 * kPlaybackFramesPerSecond) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        MusicStop();
     }
-    MusicStop();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     recorder.Stop();
 
@@ -332,7 +369,8 @@ int main(int argc, char** argv) {
                 (firstHeardUs - FramesToMs(clicks[0]) * 1e3 - static_cast<double>(resumedUs)) / 1e3,
                 static_cast<double>(clockMovedUs - resumedUs) / 1e3);
     std::printf("  sound: stood still %d times between clicks, %.0f ms in all\n", stalls, stalledMs);
-    std::printf("  reading the clock: median %.3f ms, 99th percentile %.3f ms, longest %.1f ms\n",
+    if (!readMs.empty())
+        std::printf("  reading the clock: median %.3f ms, 99th percentile %.3f ms, longest %.1f ms\n",
                 Percentile(readMs, 0.5), Percentile(readMs, 0.99), Percentile(readMs, 1.0));
     std::printf("  clock: largest step back %.2f ms; largest step ahead of the wall clock %.2f ms (at %.1f s)\n",
                 backwardsMs, jumpMs, jumpAtS);

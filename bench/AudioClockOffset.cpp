@@ -13,6 +13,10 @@
 //   bench_AudioClockOffset [SECONDS [MONITOR [MEDIAN_BOUND_MS CLICK_BOUND_MS]]]
 // (default 70 s, show.monitor). With bounds it fails (exit 1) when the median
 // or any click is further off than they allow, or the clock ran backwards.
+// On standard error, ZELVANE_PROBE_CLICKS=1 lists every click and
+// ZELVANE_PROBE_AROUND=SECONDS the clock's readings for 400 ms from that
+// time after the resume. ZELVANE_PROBE_PLAYER=COMMAND lets another program
+// play and read the clock (see tests/wine/ClockOffsetPlayer.cpp).
 #include "audio/AudioClock.h"
 #include "audio/Music.h"
 #include "audio/MusicBuffer.h"
@@ -25,9 +29,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {

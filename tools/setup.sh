@@ -5,7 +5,7 @@
 # Building the player and its show data, and playing the show (run.sh).
 ZELVANE_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri
+  libsdl2-dev libpulse-dev libgtk-3-dev libgl-dev libgl1-mesa-dri
   libstb-dev libvorbis-dev fonts-dejavu-core
 )
 

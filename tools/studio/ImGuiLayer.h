@@ -1,0 +1,27 @@
+#pragma once
+// Dear ImGui (Debian's libimgui-dev) on the studio's SDL window and GL
+// context: the studio's panels are drawn with it over the picture.
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+class ImGuiLayer {
+public:
+    ~ImGuiLayer();
+    // Needs the window's context current. `fontPath`: a TrueType font to
+    // write with (the library's own is used when it cannot be read).
+    bool Open(SDL_Window* window, void* context, const std::string& fontPath, float pixelHeight);
+    // True when the panels take this event (typing in a field, a click on a
+    // panel), so the studio's own keys and mouse leave it alone.
+    bool Take(const SDL_Event& event);
+    void BeginFrame();
+    // Draws the panels built since BeginFrame over what is on screen.
+    void EndFrame();
+
+private:
+    bool open_ = false;
+};
+
+// The font the studio writes with (fonts-dejavu-core).
+constexpr const char* StudioFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";

@@ -7,6 +7,14 @@
 
 #include <filesystem>
 
+namespace {
+
+PointerMarks marks;
+
+}  // namespace
+
+const PointerMarks& LastPointerMarks() { return marks; }
+
 ImGuiLayer::~ImGuiLayer() {
     if (!open_) return;
     ImGui_ImplOpenGL3_Shutdown();
@@ -30,6 +38,14 @@ bool ImGuiLayer::Open(SDL_Window* window, void* context, const std::string& font
 
 bool ImGuiLayer::Take(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        marks.pressX = static_cast<float>(event.button.x);
+        marks.pressY = static_cast<float>(event.button.y);
+    }
+    if (event.type == SDL_MOUSEBUTTONUP) {
+        marks.releaseX = static_cast<float>(event.button.x);
+        marks.releaseY = static_cast<float>(event.button.y);
+    }
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
         case SDL_KEYDOWN:

@@ -23,5 +23,14 @@ private:
     bool open_ = false;
 };
 
+// Where the mouse button last went down and up, in window pixels. The
+// panels read presses and releases here, not from the frame that notices
+// them: a frame of the show can take a second, and the mouse moves on.
+struct PointerMarks {
+    float pressX = 0, pressY = 0;
+    float releaseX = 0, releaseY = 0;
+};
+const PointerMarks& LastPointerMarks();
+
 // The font the studio writes with (fonts-dejavu-core).
 constexpr const char* StudioFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";

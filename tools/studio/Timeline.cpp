@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "graph/Graph.h"
+#include "tools/studio/ImGuiLayer.h"
 #include "tools/studio/CurveSample.h"
 
 namespace {
@@ -124,7 +125,7 @@ void Timeline::Draw(const TimelineState& state, float width, float height, EditS
     ImGui::InvisibleButton("canvas", {std::max(size.x, 10.0f), std::max(size.y, 10.0f)},
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                ImGuiButtonFlags_MouseButtonMiddle);
-    const bool hovered = ImGui::IsItemHovered();
+    const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     left_ = origin.x + LabelWidth;
     right_ = std::max(origin.x + size.x, left_ + 10.0f);
@@ -132,7 +133,15 @@ void Timeline::Draw(const TimelineState& state, float width, float height, EditS
     const float tracksTop = top + RulerHeight + LevelHeight;
     const float rowHeight = rows_.empty() ? 0.0f : std::max(12.0f, (bottom - tracksTop) / rows_.size());
     const double perPixel = (viewTo_ - viewFrom_) / (right_ - left_);
-    const ImVec2 mouse = io.MousePos;
+    // A press or a release is taken where it happened, which may be some way
+    // from where the mouse is when this (slow) frame notices it.
+    const PointerMarks& marks = LastPointerMarks();
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    const bool released = drag_ != Drag::None && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
+                          !ImGui::IsMouseDown(ImGuiMouseButton_Middle);
+    const ImVec2 mouse = pressed    ? ImVec2{marks.pressX, marks.pressY}
+                         : released ? ImVec2{marks.releaseX, marks.releaseY}
+                                    : io.MousePos;
     const double mouseBeat = BeatAt(mouse.x);
 
     // Wheel: zoom about the beat under the mouse.
@@ -312,7 +321,7 @@ void Timeline::Draw(const TimelineState& state, float width, float height, EditS
         viewFrom_ = dragFrom_ - (mouse.x - pressX_) * perPixel;
         viewTo_ = viewFrom_ + span;
     }
-    if (drag_ != Drag::None && !ImGui::IsMouseDown(ImGuiMouseButton_Left) && !ImGui::IsMouseDown(ImGuiMouseButton_Middle)) {
+    if (released) {
         if (drag_ == Drag::Loop && loopOut > loopIn) {
             actions.setLoop = true;
             actions.loopIn = loopIn;

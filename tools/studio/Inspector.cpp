@@ -105,17 +105,26 @@ bool Inspector::DrawNode(const project::Project& show, std::optional<SourceEdit>
     bool moved = false;
     if (node_ >= static_cast<int32_t>(show.nodes.size())) node_ = -1;
     const char* current = node_ >= 0 ? show.nodes[node_].name.c_str() : "(pick a node)";
-    if (ImGui::BeginCombo("node", current)) {
-        for (size_t n = 0; n < show.nodes.size(); ++n)
+    ImGui::SetNextItemWidth(-1);
+    ImGui::InputTextWithHint("##filter", "type to find a node", filter_, sizeof filter_);
+    // A list in the panel rather than a pop-up: a click lands on it even
+    // when the frame that notices the click is slow.
+    if (ImGui::BeginListBox("##nodes", {-1, ImGui::GetTextLineHeightWithSpacing() * 4.5f})) {
+        for (size_t n = 0; n < show.nodes.size(); ++n) {
+            if (show.nodes[n].name.find(filter_) == std::string::npos) continue;
             if (ImGui::Selectable(show.nodes[n].name.c_str(), static_cast<int32_t>(n) == node_))
                 node_ = static_cast<int32_t>(n);
-        ImGui::EndCombo();
+        }
+        ImGui::EndListBox();
     }
+    ImGui::TextUnformatted(current);
     Node* running = Running(node_);
     if (node_ < 0 || !running) return false;
     const project::Node& node = show.nodes[node_];
     ImGui::TextDisabled("%s", project::NodeClassNames[node.type]);
-    if (!ImGui::BeginTable("inputs", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) return false;
+    if (!ImGui::BeginTable("inputs", 2, ImGuiTableFlags_RowBg)) return false;
+    ImGui::TableSetupColumn("slot", ImGuiTableColumnFlags_WidthFixed, ImGui::GetFontSize() * 11.0f);
+    ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
     for (size_t k = 0; k < node.inputs.size() && static_cast<int32_t>(k) < running->inputCount; ++k) {
         const project::Input& input = node.inputs[k];
         ImGui::TableNextRow();

@@ -26,6 +26,7 @@ private:
     bool DrawNode(const project::Project& show, std::optional<SourceEdit>& edit);
 
     int32_t node_ = -1;
+    char filter_[64] = "";  // node names containing this are listed
     std::vector<float> keyValues_;  // the picked key's values being typed
     float keyTime_ = 0.0f;
 };

@@ -162,7 +162,7 @@ void Timeline::Draw(const TimelineState& state, float width, float height, EditS
     const int columns = std::max(1, static_cast<int>((right_ - left_) / 2.0f));
     SampleCurves(state, columns);
 
-    draw->PushClipRect(origin, {right_, bottom}, true);
+    draw->PushClipRect({left_, top}, {right_, bottom}, true);
     // The grid: bars always, beats when they are far enough apart.
     const double pixelsPerBeat = 1.0 / perPixel;
     const int barStep = pixelsPerBeat * 4 >= 40 ? 1 : pixelsPerBeat * 4 >= 12 ? 4 : 8;

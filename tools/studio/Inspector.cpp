@@ -25,8 +25,19 @@ std::string Shown(int32_t kind, SlotWord word) {
     return text;
 }
 
-// A nudge: about one percent of the value, at least a hundredth.
-float NudgeStep(float value) { return std::max(std::fabs(value) * 0.01f, 0.01f); }
+// A nudge: a tenth of the value's leading decimal place (0.08 goes by
+// 0.001, 1.6 by 0.1, 60 by 1), at least a thousandth.
+float NudgeStep(float value) {
+    const double magnitude = std::fabs(value);
+    return magnitude < 0.01 ? 0.001f : static_cast<float>(std::pow(10.0, std::floor(std::log10(magnitude)) - 1.0));
+}
+
+// The value one nudge up or down, on the nudge's decimal grid, so the file
+// reads 0.09 and not 0.089999996.
+float Nudged(float value, int direction) {
+    const double step = NudgeStep(value);
+    return static_cast<float>(std::round((static_cast<double>(value) + direction * step) / step) * step);
+}
 
 }  // namespace
 
@@ -137,7 +148,7 @@ bool Inspector::DrawNode(const project::Project& show, std::optional<SourceEdit>
         if (constantFloat) {
             float value = WordToFloat(running->inputs[k].value);
             ImGui::SetNextItemWidth(110);
-            if (ImGui::DragFloat("##value", &value, NudgeStep(value) * 0.2f, 0.0f, 0.0f, "%.5g")) {
+            if (ImGui::DragFloat("##value", &value, NudgeStep(value), 0.0f, 0.0f, "%.5g")) {
                 // The picture follows at once; the file when the slider is let go.
                 running->inputs[k].value = FloatToWord(value);
                 moved = true;
@@ -145,9 +156,9 @@ bool Inspector::DrawNode(const project::Project& show, std::optional<SourceEdit>
             const bool released = ImGui::IsItemDeactivatedAfterEdit();
             float nudged = value;
             ImGui::SameLine();
-            if (ImGui::SmallButton("-")) nudged = value - NudgeStep(value);
+            if (ImGui::SmallButton("-")) nudged = Nudged(value, -1);
             ImGui::SameLine();
-            if (ImGui::SmallButton("+")) nudged = value + NudgeStep(value);
+            if (ImGui::SmallButton("+")) nudged = Nudged(value, +1);
             if (released || nudged != value) {
                 running->inputs[k].value = FloatToWord(nudged);
                 edit = SourceEdit{SourceEdit::Kind::SetConstant};

@@ -319,6 +319,9 @@ void Studio::Render() {
 void Studio::NoteShowRead() {
     std::string text;
     if (ReadWholeFile(options_.show, text)) sections_ = ReadShowSections(text);
+    std::vector<double> starts;
+    for (const ShowSection& section : sections_) starts.push_back(section.start);
+    transport_.SetSections(starts);
     ++showRevision_;
 }
 

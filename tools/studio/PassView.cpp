@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "graph/Graph.h"
 
 namespace {

@@ -26,7 +26,8 @@ void PassView::Draw(const project::Project& show, float x, float y, float width,
     if (node_ >= static_cast<int32_t>(show.nodes.size()) ||
         (node_ >= 0 && output_ >= static_cast<int32_t>(show.nodes[node_].outputs.size())))
         node_ = output_ = -1;
-    if (ImGui::BeginCombo("output", node_ >= 0 ? Name(show, node_, output_).c_str() : "(pick a texture)")) {
+    // A list in the panel rather than a pop-up, as in the inspector.
+    if (ImGui::BeginListBox("##outputs", {-1, ImGui::GetTextLineHeightWithSpacing() * 4.5f})) {
         for (size_t n = 0; n < show.nodes.size(); ++n)
             for (size_t k = 0; k < show.nodes[n].outputs.size(); ++k) {
                 if (show.nodes[n].outputs[k].kind != KindTexture) continue;
@@ -36,7 +37,7 @@ void PassView::Draw(const project::Project& show, float x, float y, float width,
                     output_ = static_cast<int32_t>(k);
                 }
             }
-        ImGui::EndCombo();
+        ImGui::EndListBox();
     }
     const Node* node = TheGraph && node_ >= 0 && node_ < TheGraph->nodes.count ? TheGraph->nodes[node_] : nullptr;
     if (node && output_ < node->outputCount && node->outputs[output_].value != 0) {

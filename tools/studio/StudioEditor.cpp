@@ -179,7 +179,9 @@ void StudioEditor::Draw(const EditorFrame& frame, float width, float height, flo
     if (inspector_.Draw(frame.show, playheadTime_, width - panelWidth, 0.0f, panelWidth,
                         (height - timelineHeight) * 0.62f, selection_, edit))
         requests.redraw = true;
+    // Opened, the pass output reaches over the timeline's right end, so the
+    // picture in it is large enough to judge; it can be moved and sized.
     passView_.Draw(frame.show, width - panelWidth, (height - timelineHeight) * 0.62f, panelWidth,
-                   (height - timelineHeight) * 0.38f);
+                   (height - timelineHeight) * 0.38f + timelineHeight * 0.8f);
     if (edit) Apply(*edit, frame.show, requests);
 }

@@ -14,6 +14,7 @@
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
+#include "render/NodeTypes.h"
 #include "tools/studio/FileWatch.h"
 #include "tools/studio/ImGuiLayer.h"
 #include "tools/studio/MusicLevels.h"
@@ -132,6 +133,7 @@ bool Studio::Start(std::string& error) {
     NoteShowRead();
 
     SetClockSource(&ReadStudioClock);
+    RegisterNodeTypes();
     CreateGraph();
     programs_.CompileBuiltIn();
     Report(shaderFaults_, programs_.Update(options_.shaders), 0.0, "");

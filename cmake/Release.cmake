@@ -58,6 +58,10 @@ install(TARGETS zelvane RUNTIME DESTINATION . COMPONENT linux EXCLUDE_FROM_ALL)
 install(FILES ${release_text}/linux/zelvane.txt DESTINATION . COMPONENT linux EXCLUDE_FROM_ALL)
 install(FILES ${data_paths} DESTINATION data COMPONENT linux EXCLUDE_FROM_ALL)
 
+# CPack would otherwise build every target (tests, benchmarks, tools) before
+# packing; the release target builds what the archives hold.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_PACKAGE_NAME zelvane)
 set(CPACK_PACKAGE_VERSION ${ZELVANE_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Zelvane developers")

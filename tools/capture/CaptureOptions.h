@@ -18,6 +18,10 @@ struct CaptureOptions {
     double endSamples = -1.0;
     // Range only: the number of frames when given directly; 0 means from endSamples.
     int64_t frameCount = 0;
+    // Range only: the first frame written, counted from startSamples at fps.
+    // Its clock and frame number are those it has in the whole range, so
+    // pieces of a range rendered apart join into the range rendered whole.
+    int64_t firstFrame = 0;
     double fps = 60.0;
     // Show time rendered before the first written frame, so that the temporal
     // passes have the history they would have in the player; negative means

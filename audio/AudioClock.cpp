@@ -17,7 +17,7 @@ SteadyFrameClock standIn;
 
 }  // namespace
 
-void SetClockSource(ClockSource source) { clockSource.store(source); }
+void HookClockSource(ClockSource source) { clockSource.store(source); }
 
 void ResetShowClock() {
     soundStarted = false;

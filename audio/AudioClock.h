@@ -9,7 +9,9 @@
 // after MusicStop.
 uint32_t ReadAudioClock();
 
-// Tools and tests drive the show from a clock of their own instead of the
-// music device; null puts the device back.
+// Tool and test hook: the off-screen show (tools/common/OffscreenShow.cpp),
+// the studio and the benchmarks drive the show from a clock of their own
+// instead of the music device, tests through tests/support/ScopedHook.h.
+// Null puts the device back.
 using ClockSource = uint32_t (*)();
-void SetClockSource(ClockSource source);
+void HookClockSource(ClockSource source);

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kPrimeTimeoutMilliseconds = 10000;
 
 platform::Thread* playbackThread = nullptr;
-uint32_t stopTimeoutMilliseconds = 10000;
+uint32_t stopTimeoutMilliseconds = DefaultMusicStopTimeout;
 WaveOutFactory waveOutFactory = nullptr;
 Clock::time_point startReturned{};
 
@@ -42,8 +42,8 @@ const char* DecodeFailure(int32_t result) {
 
 }  // namespace
 
-void SetWaveOutFactory(WaveOutFactory factory) { waveOutFactory = factory; }
-void SetMusicStopTimeout(uint32_t milliseconds) { stopTimeoutMilliseconds = milliseconds; }
+void HookWaveOutFactory(WaveOutFactory factory) { waveOutFactory = factory; }
+void HookMusicStopTimeout(uint32_t milliseconds) { stopTimeoutMilliseconds = milliseconds; }
 
 std::unique_ptr<platform::WaveOut> CreatePlaybackDevice() {
     return waveOutFactory ? waveOutFactory() : platform::CreateWaveOut();

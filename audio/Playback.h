@@ -41,11 +41,14 @@ bool StartPlayback(const MusicBuffer& music);
 void ResetShowClock();
 void StartShowClock();
 
+// Test hook: the audio tests play into a fake device (UseFakeWaveOut in
+// tests/audio/FakeWaveOut.h); null puts the system's device back.
 using WaveOutFactory = std::unique_ptr<platform::WaveOut> (*)();
-// Null puts the system's device back.
-void SetWaveOutFactory(WaveOutFactory factory);
+void HookWaveOutFactory(WaveOutFactory factory);
 std::unique_ptr<platform::WaveOut> CreatePlaybackDevice();
 
-// How long MusicStop waits for the playback thread (10000 ms unless a test
-// shortens it).
-void SetMusicStopTimeout(uint32_t milliseconds);
+// Test hook: how long MusicStop waits for the playback thread; the playback
+// tests shorten it (through tests/support/ScopedHook.h) to see a thread that
+// never ends given up on. DefaultMusicStopTimeout otherwise.
+constexpr uint32_t DefaultMusicStopTimeout = 10000;
+void HookMusicStopTimeout(uint32_t milliseconds);

@@ -10,7 +10,7 @@ namespace {
 std::atomic<MicrosecondSource> microsecondSource{nullptr};
 }
 
-void SetMicrosecondSource(MicrosecondSource source) { microsecondSource.store(source); }
+void HookMicrosecondSource(MicrosecondSource source) { microsecondSource.store(source); }
 
 int64_t NowMicroseconds() {
     if (MicrosecondSource source = microsecondSource.load()) return source();

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 
-// Microseconds on a clock that never goes back; tests put one of their own in
-// place, null puts the system's steady clock back.
-using MicrosecondSource = int64_t (*)();
-void SetMicrosecondSource(MicrosecondSource source);
+// Microseconds on a clock that never goes back.
 int64_t NowMicroseconds();
+
+// Test hook: the clock tests put a clock of their own in place (through
+// tests/support/ScopedHook.h) to step time without waiting; null puts the
+// system's steady clock back.
+using MicrosecondSource = int64_t (*)();
+void HookMicrosecondSource(MicrosecondSource source);
 
 // Stands in for the music device when there is no sound to follow: counts
 // frames at the device's 44100 per second from a given frame, starting now.

@@ -24,7 +24,7 @@ void FreshGraph() {
 void BM_BuiltinShowFrame(benchmark::State& state) {
     FreshGraph();
     inert::LoadInertBuiltinProject();
-    SetClockSource(BenchClock);
+    HookClockSource(BenchClock);
     clockSamples = 40 * 25200;
     for (int i = 0; i < 3; ++i) EvaluateFrame();
     for (auto _ : state) {
@@ -32,7 +32,7 @@ void BM_BuiltinShowFrame(benchmark::State& state) {
         EvaluateFrame();
     }
     state.SetItemsProcessed(state.iterations() * inert::GraphSize());
-    SetClockSource(nullptr);
+    HookClockSource(nullptr);
 }
 BENCHMARK(BM_BuiltinShowFrame);
 

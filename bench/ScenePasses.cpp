@@ -150,7 +150,7 @@ struct SceneFrame {
     SceneFrame() {
         if (!platform::OpenHiddenGlSurface(64, 64)) return;
         LoadGlEntryPoints();
-        SetClockSource(BenchClock);
+        HookClockSource(BenchClock);
         RegisterNodeTypes();
         CreateGraph();
         LoadProject();

@@ -22,7 +22,7 @@ bool InputChanged(int32_t kind, SlotWord now, SlotWord last) {
 
 }  // namespace
 
-void SetEvaluateObserver(EvaluateObserver observer) { evaluateObserver = observer; }
+void HookEvaluateObserver(EvaluateObserver observer) { evaluateObserver = observer; }
 
 bool EvaluatedThisFrame(const Node& node) { return node.evaluatedFrames[0] == FrameNumber; }
 

@@ -23,7 +23,8 @@ SlotWord& FetchInput(Node& node, int32_t i);
 // Whether the node was visited in the current frame.
 bool EvaluatedThisFrame(const Node& node);
 
-// Tools that time the passes hear of every recomputation, before (finished
-// false) and after it (finished true); null, as in the player: nobody.
+// Tool hook: the studio's pass timer (tools/studio/PassTimes.cpp) hears of
+// every recomputation, before (finished false) and after it (finished true).
+// Null, as in the player: nobody.
 using EvaluateObserver = void (*)(int32_t index, bool finished);
-void SetEvaluateObserver(EvaluateObserver observer);
+void HookEvaluateObserver(EvaluateObserver observer);

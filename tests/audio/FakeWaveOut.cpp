@@ -22,8 +22,10 @@ std::unique_ptr<platform::WaveOut> MakeFake() {
 void UseFakeWaveOut(FakeConfig config) {
     fakeConfig = config;
     lastFake = nullptr;
-    SetWaveOutFactory(&MakeFake);
+    HookWaveOutFactory(&MakeFake);
 }
+
+void StopUsingFakeWaveOut() { HookWaveOutFactory(nullptr); }
 
 FakeWaveOut* LastFake() { return lastFake; }
 

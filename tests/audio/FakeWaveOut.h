@@ -71,4 +71,6 @@ private:
 // Installs a factory that makes FakeWaveOut devices with `config`; the last
 // one made is returned by LastFake().
 void UseFakeWaveOut(FakeConfig config = {});
+// Puts the system's device back.
+void StopUsingFakeWaveOut();
 FakeWaveOut* LastFake();

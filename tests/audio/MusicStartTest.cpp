@@ -20,7 +20,7 @@ protected:
     void SetUp() override { UseFakeWaveOut(); }
     void TearDown() override {
         EXPECT_TRUE(MusicStop());
-        SetWaveOutFactory(nullptr);
+        StopUsingFakeWaveOut();
     }
     MusicDirectory directory;
 };

@@ -2,6 +2,7 @@
 #include "audio/Music.h"
 #include "audio/Playback.h"
 #include "tests/audio/FakeWaveOut.h"
+#include "tests/support/ScopedHook.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ protected:
     void SetUp() override { UseFakeWaveOut(); }
     void TearDown() override {
         EXPECT_TRUE(MusicStop());
-        SetWaveOutFactory(nullptr);
-        SetMusicStopTimeout(10000);
+        StopUsingFakeWaveOut();
     }
 
     // Starts playback of a track of `frames` frames whose samples count up,
@@ -132,13 +132,17 @@ INSTANTIATE_TEST_SUITE_P(States, PlaybackStopTest,
 TEST_F(PlaybackThreadTest, StopGivesUpOnAThreadThatDoesNotEnd) {
     UseFakeWaveOut({.closeNeverNotifies = true});
     FakeWaveOut& device = Start(40000);
-    SetMusicStopTimeout(50);
-    EXPECT_FALSE(MusicStop());
-    EXPECT_FALSE(playback.threadEnded.WaitFor(0));
+    {
+        ScopedMusicStopTimeout shortWait(50);
+        EXPECT_FALSE(MusicStop());
+        EXPECT_FALSE(playback.threadEnded.WaitFor(0));
+    }
     // Let it end so the next test starts clean.
     device.PostClosed();
-    SetMusicStopTimeout(5000);
-    EXPECT_TRUE(MusicStop());
+    {
+        ScopedMusicStopTimeout wait(5000);
+        EXPECT_TRUE(MusicStop());
+    }
 }
 
 TEST_F(PlaybackThreadTest, DeviceThatDoesNotOpenPublishesNone) {
@@ -156,9 +160,10 @@ TEST_F(PlaybackThreadTest, ClockReadsTheDeviceUnlessASourceIsInstalled) {
     device.CompleteOldest();
     ASSERT_TRUE(device.WaitUntilDrained());
     EXPECT_EQ(ReadAudioClock(), 2048u);
-    SetClockSource([]() -> uint32_t { return 123456; });
-    EXPECT_EQ(ReadAudioClock(), 123456u);
-    SetClockSource(nullptr);
+    {
+        ScopedClockSource fixed([]() -> uint32_t { return 123456; });
+        EXPECT_EQ(ReadAudioClock(), 123456u);
+    }
     EXPECT_EQ(ReadAudioClock(), 2048u);
 }
 

@@ -6,6 +6,7 @@
 #include "audio/SteadyFrameClock.h"
 #include "tests/audio/FakeWaveOut.h"
 #include "tests/audio/MusicDirectory.h"
+#include "tests/support/ScopedHook.h"
 #include "tests/support/VorbisEncode.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,12 @@ class ShowClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fakeMicroseconds = 1000000;
-        SetMicrosecondSource(&FakeMicroseconds);
     }
     void TearDown() override {
         EXPECT_TRUE(MusicStop());
-        SetWaveOutFactory(nullptr);
-        SetMicrosecondSource(nullptr);
+        StopUsingFakeWaveOut();
     }
+    ScopedMicrosecondSource fakeClock{&FakeMicroseconds};
     MusicDirectory directory;
 };
 
@@ -127,7 +127,7 @@ TEST_F(ShowClockTest, MusicWithNothingToPlayRunsSilentlyFromTheResume) {
 }
 
 TEST(SteadyFrameClock, CountsAtTheDevicesRateAndNeverWraps) {
-    SetMicrosecondSource(&FakeMicroseconds);
+    ScopedMicrosecondSource fakeClock(&FakeMicroseconds);
     fakeMicroseconds = 0;
     SteadyFrameClock clock;
     EXPECT_EQ(clock.Read(), 0u);
@@ -137,7 +137,6 @@ TEST(SteadyFrameClock, CountsAtTheDevicesRateAndNeverWraps) {
     EXPECT_EQ(clock.Read(), 1000u);
     Advance(int64_t{1000000} * 86400 * 2);  // two days: past what 32 bits hold
     EXPECT_EQ(clock.Read(), UINT32_MAX);
-    SetMicrosecondSource(nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "render/NodeTypes.h"
 #include "render/RenderTarget.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/ScopedHook.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(PreviewScale, OnlyFractionsUpToOneArePreviewScales) {
 TEST(PreviewScale, ShowTargetsAreMadeAtTheScaledSize) {
     if (!RequireGlContext()) GTEST_SKIP() << "no GL context";
     DisplayWidth = RenderWidth = RenderHeight = DisplayHeight = 64;
-    SetClockSource(&MidShow);
+    ScopedClockSource clock(&MidShow);
     const auto written = WrittenSizes();
     ASSERT_GE(written.size(), 10u);
     EXPECT_EQ(written.begin()->second, std::make_pair(1440, 1080));
@@ -90,7 +91,6 @@ TEST(PreviewScale, ShowTargetsAreMadeAtTheScaledSize) {
         EXPECT_GE(made, 10) << "scale " << scale;
         DestroyGraph();
     }
-    SetClockSource(nullptr);
     while (glGetError() != GL_NO_ERROR) {
     }
 }

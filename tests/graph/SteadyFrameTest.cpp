@@ -8,6 +8,7 @@
 #include "audio/AudioClock.h"
 #include "tests/graph/GraphFixture.h"
 #include "tests/support/InertGraph.h"
+#include "tests/support/ScopedHook.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class SteadyFrameTest : public GraphFixture {};
 
 TEST_F(SteadyFrameTest, ShowFramesAllocateNothing) {
     inert::LoadInertBuiltinProject();
-    SetClockSource(MovingClock);
+    ScopedClockSource clock(MovingClock);
     clockSamples = 0;
     // The first frames grow what grows once (the delay node's history).
     for (int i = 0; i < 3; ++i) EvaluateFrame();
@@ -49,7 +50,6 @@ TEST_F(SteadyFrameTest, ShowFramesAllocateNothing) {
         EvaluateFrame();
     }
     EXPECT_EQ(Allocations() - before, 0u);
-    SetClockSource(nullptr);
 }
 
 TEST_F(SteadyFrameTest, LargeSteadyGraphsAllocateNothing) {

@@ -8,6 +8,7 @@
 #include "graph/NodeFactory.h"
 #include "render/NodeTypes.h"
 #include "render/ValueNodes.h"
+#include "tests/support/ScopedHook.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST(ValueNodes, TimeNodeTurnsTheClockIntoBeats) {
         float beats;
     } cases[] = {{0, 0.0f}, {25200, 1.0f}, {3603600, 143.0f}, {12600, 0.5f}};
     Made<TimeNode> time(TimeNodeType, 0, 1);
-    SetClockSource(TestClock);
+    ScopedClockSource clock(TestClock);
     for (const Case& c : cases) {
         clockValue = c.samples;
         time.node->evaluate();
@@ -149,5 +150,4 @@ TEST(ValueNodes, TimeNodeTurnsTheClockIntoBeats) {
     clockValue = 16777217;
     time.node->evaluate();
     EXPECT_EQ(time.outputFloat(0), static_cast<float>(16777216.0 / 25200.0));
-    SetClockSource(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "graph/Graph.h"
 #include "render/NodeTypes.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/ScopedHook.h"
 #include "tools/studio/ShowBuild.h"
 #include "tools/studio/ShowPrograms.h"
 
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -100,13 +102,13 @@ protected:
         DisplayHeight = 64;
         RenderWidth = Width;
         RenderHeight = Height;
-        SetClockSource(&ReadClock);
+        clock.emplace(&ReadClock);
         RegisterNodeTypes();
         CreateGraph();
         programs_.CompileBuiltIn();
     }
     static void TearDownTestSuite() {
-        SetClockSource(nullptr);
+        clock.reset();
         DestroyGraph();
     }
 
@@ -132,6 +134,7 @@ protected:
 
     static constexpr int WarmFrames = 4;
     static ShowPrograms programs_;
+    static inline std::optional<ScopedClockSource> clock;
     fs::path dir_;
     std::unique_ptr<CompiledShow> show_;
     std::string error_;

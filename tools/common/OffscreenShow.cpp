@@ -58,7 +58,7 @@ bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std:
     }
     LoadGlEntryPoints();
 
-    SetClockSource(&ReadShowClock);
+    HookClockSource(&ReadShowClock);
     RestartOffscreenShow(previewScale);
     CompileAllPrograms();
     return true;

@@ -24,11 +24,11 @@ bool SoftwareRenderer() {
 void PassTimes::Start() {
     useQueries_ = !SoftwareRenderer();
     active = this;
-    SetEvaluateObserver(&PassTimes::Observe);
+    HookEvaluateObserver(&PassTimes::Observe);
 }
 
 void PassTimes::Stop() {
-    SetEvaluateObserver(nullptr);
+    HookEvaluateObserver(nullptr);
     active = nullptr;
 }
 

@@ -133,7 +133,7 @@ bool Studio::Start(std::string& error) {
     editor_ = std::make_unique<StudioEditor>(options_.show);
     NoteShowRead();
 
-    SetClockSource(&ReadStudioClock);
+    HookClockSource(&ReadStudioClock);
     RegisterNodeTypes();
     CreateGraph();
     programs_.CompileBuiltIn();

@@ -7,8 +7,8 @@
 
 #include "graph/CurveNode.h"
 #include "graph/Graph.h"
-#include "graph/ImageNode.h"
-#include "graph/MeshNode.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
 #include "graph/ProjectLoader.h"
 #include "render/ShaderPrograms.h"
 #include "tools/project/ProjectChecks.h"

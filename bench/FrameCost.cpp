@@ -39,14 +39,14 @@
 #include <string>
 #include <vector>
 
-#include "app/GlEntryTable.h"
 #include "bench/FrameCostModel.h"
 #include "bench/OffscreenBench.h"
 #include "graph/Evaluator.h"
-#include "graph/FramebufferNodes.h"
 #include "graph/Graph.h"
-#include "graph/PassNodes.h"
 #include "render/BindingTables.h"
+#include "render/FramebufferNodes.h"
+#include "render/GlEntryTable.h"
+#include "render/PassNodes.h"
 #include "render/ShaderPrograms.h"
 #include "shaders/ShaderLibrary.h"
 #include "tools/capture/OffscreenShow.h"

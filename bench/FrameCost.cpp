@@ -399,6 +399,13 @@ bool DescribePass(Node* node, PassRow& row) {
 struct EvaluationCounts {
     double mean = 0.0;
     std::map<std::string, double> groupMax;  // "WxH" -> mean over groups of their slowest pixel
+    // What a lower step cap could save at most: per cap, the share of pixels
+    // that reach it, the mean evaluations per pixel spent beyond it, and the
+    // same for the slowest pixel of each 8 x 4 group (what a GPU pays).
+    struct BeyondCap {
+        double reaching = 0.0, perPixel = 0.0, perGroup = 0.0;
+    };
+    std::map<int, BeyondCap> beyondCap;
 };
 
 EvaluationCounts CountEvaluations(Node* geometry) {
@@ -431,6 +438,28 @@ EvaluationCounts CountEvaluations(Node* geometry) {
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
     glDeleteBuffers(1, &buffer);
     counts.mean = double(perPixel[0]) / double(pixels);
+    const auto over = [](GLuint count, int cap) { return count > GLuint(cap) ? double(count - GLuint(cap)) : 0.0; };
+    for (int cap : {32, 48, 64, 72}) {
+        EvaluationCounts::BeyondCap& figures = counts.beyondCap[cap];
+        for (size_t i = 1; i <= pixels; ++i) {
+            figures.reaching += perPixel[i] >= GLuint(cap) ? 1.0 : 0.0;
+            figures.perPixel += over(perPixel[i], cap);
+        }
+        figures.reaching /= double(pixels);
+        figures.perPixel /= double(pixels);
+        int groups = 0;
+        for (int y = 0; y < kHeight; y += 4) {
+            for (int x = 0; x < kWidth; x += 8) {
+                GLuint most = 0;
+                for (int dy = 0; dy < 4 && y + dy < kHeight; ++dy)
+                    for (int dx = 0; dx < 8 && x + dx < kWidth; ++dx)
+                        most = std::max(most, perPixel[1 + size_t(y + dy) * kWidth + x + dx]);
+                figures.perGroup += over(most, cap);
+                ++groups;
+            }
+        }
+        figures.perGroup /= groups;
+    }
     for (auto [w, h] : {std::pair{4, 2}, std::pair{4, 4}, std::pair{8, 4}, std::pair{8, 8}}) {
         double sum = 0.0;
         int groups = 0;
@@ -549,6 +578,9 @@ void FrameCost(benchmark::State& state) {
                     " 4x4 %.2f, 8x4 %.2f, 8x8 %.2f\n",
                     counts.mean, counts.groupMax["4x2"], counts.groupMax["4x4"], counts.groupMax["8x4"],
                     counts.groupMax["8x8"]);
+    for (auto [cap, figures] : counts.beyondCap)
+        std::printf("evaluations beyond %d: %.2f%% of pixels reach it; %.3f per pixel, %.3f per 8x4 group's slowest\n",
+                    cap, figures.reaching * 100.0, figures.perPixel, figures.perGroup);
     std::fflush(stdout);
     beatResults.push_back(result);
     state.counters["cpu_s"] = cpuTotal;

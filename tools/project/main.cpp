@@ -2,7 +2,6 @@
 // player's four streams, and prints streams back as a table or as source.
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -71,9 +70,8 @@ int Run(const std::vector<std::string>& words) {
     if (command == "table" || command == "source") {
         if (words.size() != 2) return cli::UsageError(Tool, command + " takes one STREAMS file");
         StreamsFile file = ReadStreams(words[1]);
-        std::cout << (command == "table" ? project::PrintTable(file.decoded, file.streams)
-                                         : project::PrintSource(file.decoded));
-        return cli::ExitSuccess;
+        return cli::PrintResult(Tool, command == "table" ? project::PrintTable(file.decoded, file.streams)
+                                                         : project::PrintSource(file.decoded));
     }
     return cli::UsageError(Tool, "unknown command '" + command + "': compile, table or source");
 }

@@ -23,6 +23,8 @@ public:
     int64_t Heard();
     // Whether a sound device plays the music (else the wall clock counts).
     bool audible() const { return audible_; }
+    // The decoded music (empty when none was loaded).
+    const MusicBuffer& music() const { return music_; }
 
 private:
     void Stop();

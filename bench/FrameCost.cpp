@@ -49,7 +49,7 @@
 #include "render/PassNodes.h"
 #include "render/ShaderPrograms.h"
 #include "shaders/ShaderLibrary.h"
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
 #include "render/NodeTypes.h"
+#include "tools/common/ShowWarmup.h"
 #include "tools/studio/FileWatch.h"
 #include "tools/studio/ImGuiLayer.h"
 #include "tools/studio/MusicLevels.h"
@@ -41,7 +42,7 @@ constexpr double ScaleKeys[] = {1.0, 0.5, 0.25, 0.125};
 // drawn as the capture tool draws its warm-up (docs/capture.md: after 24 the
 // frame is the player's), each shown as it is ready: the picture is there
 // after the first and settles while keys still work.
-constexpr int WarmupFrames = 24;
+constexpr int WarmupFrames = ShowWarmupFrames;
 // The timeline's music level: values to the beat.
 constexpr int LevelsPerBeat = 8;
 

@@ -1,4 +1,4 @@
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,17 +64,21 @@ bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std:
     return true;
 }
 
-void RestartOffscreenShow(double previewScale) {
+bool BuildShowGraph(const Project& project, double previewScale) {
     DestroyGraph();
     FrameNumber = 0;
     RegisterNodeTypes();
     CreateGraph();
-    LoadProject();
+    if (!LoadProject(project)) return false;
     ApplyPreviewScale(*TheGraph, previewScale);
     // The graph keeps each program's active uniforms; a new graph learns them again.
+    InstallBindingTables();
     for (int program = 0; program < ProgramCount; ++program)
         if (programIds[program] != 0) RecordActiveUniforms(program);
+    return true;
 }
+
+void RestartOffscreenShow(double previewScale) { BuildShowGraph(BuiltinProject, previewScale); }
 
 void SetShowClock(uint32_t samples) { showClock = samples; }
 

@@ -14,12 +14,14 @@
 #   missing-entry  a context too old for the player: the message box naming
 #                  the missing GL function, then code 0
 #   no-display     a dialog that cannot open: code 0 and one line of error
-#   full-show      the show's own data and a PulseAudio null sink as the sound
-#                  device: Return, then the whole show, and the player exits
-#                  by itself with code 0 about 81.7 s after its sound started
-#   archive-show   the full show as a viewer plays it: the Linux release
+#   full-show      the whole show as a viewer plays it: the Linux release
 #                  archive (given in place of PLAYER) unpacked into an empty
-#                  folder outside the build tree, its player run there
+#                  folder outside the build tree, its player run there with
+#                  the archive's data and a PulseAudio null sink as the sound
+#                  device: Return, then the whole show, and the player exits
+#                  by itself with code 0 about 81.7 s after its sound started.
+#                  The one full-length run of the Linux player: the other
+#                  cases that need the show to end use a short show
 #   silent-show    data/music.ogg and data/glimmora.hgm are named pipes, the
 #                  pictures are missing: the player says so, one line per
 #                  file, and plays the whole show silently to its exit (code 0);
@@ -388,11 +390,6 @@ case $case_name in
     grep -q 'dialog' "$artifacts/player.err" || fail "the error line does not mention the dialog"
     ;;
   full-show)
-    [ -f "$show_data/music.ogg" ] || { echo "SKIP: no show data in $show_data (build the show_data target)"; exit 77; }
-    ln -s "$(realpath "$show_data")" "$work/data"
-    play_full_show_with_sound
-    ;;
-  archive-show)
     [ -f "$player" ] || { echo "SKIP: no release archive at $player (cmake --build build --target release)"; exit 77; }
     source "$(dirname "$0")/../release/unpack_archive.sh"
     unpacked=$(unpack_archive "$player") || fail "cannot unpack $player"

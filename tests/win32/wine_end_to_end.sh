@@ -6,14 +6,15 @@
 #   escape     Escape in the dialog ends with code 0 and no player window;
 #              Return starts the show in a 1920x1080 window "Zelvane"; Escape
 #              ends it with code 0
-#   full-show  on a 1920x120 screen (so a frame is quick on a software
-#              renderer) with a PulseAudio null sink as the sound device:
-#              Return, then the player plays the whole show and exits by
-#              itself with code 0, about 81.7 s after its sound started
-#   archive-show the full show as a viewer plays it: the Windows release
+#   full-show  the whole show as a viewer plays it: the Windows release
 #              ARCHIVE unpacked into an empty folder outside the build tree,
 #              with PLAYER_EXE standing in for its 32-bit zelvane.exe (this
-#              machine cannot run 32-bit code), run there
+#              machine cannot run 32-bit code), run there on a 1920x120
+#              screen (so a frame is quick on a software renderer) with a
+#              PulseAudio null sink as the sound device: Return, then the
+#              player plays the whole show and exits by itself with code 0,
+#              about 81.7 s after its sound started. The one full-length run
+#              of the Windows player
 # Tests that share the Wine prefix hold one CTest lock, so they never overlap.
 set -uo pipefail
 
@@ -42,9 +43,6 @@ run_dir=$work
 unpacked=""
 screen=1920x1080
 if [ "$case_name" = full-show ]; then
-  screen=1920x120
-  [ -f "$work/data/music.ogg" ] || { echo "SKIP: no show data in $work/data (test.sh builds show_data)"; exit 77; }
-elif [ "$case_name" = archive-show ]; then
   screen=1920x120
   [ -f "$archive" ] || { echo "SKIP: no release archive at $archive (cmake --build build --target release)"; exit 77; }
   source "$(dirname "$0")/../release/unpack_archive.sh"
@@ -197,7 +195,7 @@ escape)
   press_until_exit Escape "$window" 240
   echo "PASS: Escape in the dialog ends with code 0; dialog, Return, window \"Zelvane\" at 1920x1080, Escape, exit code 0"
   ;;
-full-show | archive-show)
+full-show)
   start_null_sink "$shots/pulse" ||
     { echo "FAIL: no PulseAudio null sink (see $shots/pulse/pulseaudio.log)"; exit 1; }
   # One renderer thread: the show takes a core for its whole length, not two.

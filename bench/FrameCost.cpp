@@ -509,12 +509,12 @@ void FrameCost(benchmark::State& state) {
     for (auto _ : state) {
         nodeSeconds.clear();
         SetShowClock(clock);
-        SetEvaluateObserver(&ObserveNode);
+        HookEvaluateObserver(&ObserveNode);
         const double start = CpuSeconds();
         RenderShowFrame();
         glFinish();
         const double frameSeconds = CpuSeconds() - start;
-        SetEvaluateObserver(nullptr);
+        HookEvaluateObserver(nullptr);
         state.SetIterationTime(frameSeconds);
     }
     Node* geometry = nullptr;

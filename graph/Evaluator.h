@@ -23,8 +23,9 @@ SlotWord& FetchInput(Node& node, int32_t i);
 // Whether the node was visited in the current frame.
 bool EvaluatedThisFrame(const Node& node);
 
-// Tool hook: the studio's pass timer (tools/studio/PassTimes.cpp) hears of
-// every recomputation, before (finished false) and after it (finished true).
+// Tool hook: the studio's pass timer (tools/studio/PassTimes.cpp) and the
+// frame cost benchmark hear of every recomputation, before (finished false)
+// and after it (finished true).
 // Null, as in the player: nobody.
 using EvaluateObserver = void (*)(int32_t index, bool finished);
 void HookEvaluateObserver(EvaluateObserver observer);

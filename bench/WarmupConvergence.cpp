@@ -30,7 +30,7 @@
 
 #include "bench/OffscreenBench.h"
 #include "graph/Evaluator.h"
-#include "tools/capture/FrameSchedule.h"
+#include "tools/common/FrameSchedule.h"
 #include "tools/capture/OffscreenShow.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "tests/support/GlTestContext.h"
-#include "tools/studio/ShowBuild.h"
-#include "tools/studio/ShowPrograms.h"
+#include "tools/common/ShowBuild.h"
+#include "tools/common/ShowPrograms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tools/assembler/ShaderAssembler.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "tools/common/SourceFile.h"
 
 namespace {
 
@@ -11,14 +11,6 @@ constexpr std::string_view IncludeOpening = "#include \"";
 // Deeper than this, pieces are taken to name each other in a circle.
 constexpr int MaxDepth = 8;
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream data;
-    data << file.rdbuf();
-    text = data.str();
-    return true;
-}
 
 class Assembler {
 public:
@@ -36,9 +28,9 @@ public:
                 const size_t nameEnd = text.find('"', nameStart);
                 if (nameEnd != std::string::npos && nameEnd > nameStart) {
                     const std::string name = text.substr(nameStart, nameEnd - nameStart);
-                    std::string piece;
-                    if (!ReadFile(folder_ + "/" + name, piece))
-                        return Fail({file, line}, "included file " + name + " does not exist");
+                    std::string piece, problem;
+                    if (!ReadSourceFile(folder_ + "/" + name, piece, problem))
+                        return Fail({file, line}, "included file " + name + " " + problem);
                     if (!Expand(name, piece, depth + 1)) return false;
                     at = nameEnd + 1;
                     continue;
@@ -84,9 +76,10 @@ std::string DescribeError(const AssemblyError& error) {
 bool AssembleStage(const std::string& folder, const std::string& stage, AssembledStage& out,
                    AssemblyError& error) {
     out = {};
-    std::string text;
-    if (!ReadFile(folder + "/" + stage, text)) {
-        error = {{stage, 0}, "cannot be read from " + folder};
+    std::string text, problem;
+    if (!ReadSourceFile(folder + "/" + stage, text, problem)) {
+        error = {{stage, 0}, problem == "cannot be read" || problem == "does not exist" ? "cannot be read from " + folder
+                                                                              : problem + " in " + folder};
         return false;
     }
     if (text.compare(0, VersionLine.size(), VersionLine) != 0) {

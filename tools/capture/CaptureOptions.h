@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/common/CommandLine.h"
+#include "tools/common/FrameSchedule.h"
 
 enum class CaptureMode { Frame, Range };
 
@@ -33,11 +34,12 @@ struct CaptureOptions {
     std::string out;
     // The folder the player would run in: the one holding data/.
     std::string root = ".";
+    // A show source and a shader folder to render instead of the built-in
+    // ones; empty: built in. Named relative to where the tool was started.
+    std::string project;
+    std::string shaders;
 };
 
-// Warm-up frames when --warmup is not given: enough for the temporal passes
-// to settle (docs/capture.md gives the measurement).
-constexpr int64_t DefaultWarmupFrames = 24;
 
 constexpr double SamplesPerSecond = 44100.0;
 constexpr double SamplesPerBeat = 25200.0;

@@ -11,11 +11,13 @@
 #include "graph/ProjectLoader.h"
 #include "platform/Platform.h"
 #include "render/ShaderPrograms.h"
+#include "tools/common/ShowBuild.h"
 #include "tools/preview/PreviewScale.h"
 
 namespace {
 
 uint32_t showClock = 0;
+const CompiledShow* workingCopy = nullptr;
 
 uint32_t ReadShowClock() { return showClock; }
 
@@ -35,7 +37,9 @@ bool HasGl43() {
 
 }  // namespace
 
-bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error) {
+bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error,
+                        const CompiledShow* show) {
+    workingCopy = show;
     DisplayWidth = width;
     DisplayHeight = height;
     RenderHeight = height;
@@ -58,20 +62,25 @@ bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std:
     LoadGlEntryPoints();
 
     SetClockSource(&ReadShowClock);
-    RestartOffscreenShow(previewScale);
+    if (!RestartOffscreenShow(previewScale)) {
+        error = "the loader refuses the compiled show";
+        return false;
+    }
     CompileAllPrograms();
     return true;
 }
 
-void RestartOffscreenShow(double previewScale) {
+bool RestartOffscreenShow(double previewScale) {
     DestroyGraph();
     FrameNumber = 0;
     CreateGraph();
-    LoadProject();
+    if (workingCopy && !LoadProject(workingCopy->project)) return false;
+    if (!workingCopy) LoadProject();
     ApplyPreviewScale(*TheGraph, previewScale);
     // The graph keeps each program's active uniforms; a new graph learns them again.
     for (int program = 0; program < ProgramCount; ++program)
         if (programIds[program] != 0) RecordActiveUniforms(program);
+    return true;
 }
 
 void SetShowClock(uint32_t samples) { showClock = samples; }

@@ -14,12 +14,15 @@
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
+#include "tools/studio/DraftCamera.h"
 #include "tools/studio/FileWatch.h"
 #include "tools/studio/MusicTransport.h"
 #include "tools/studio/OverlayLines.h"
 #include "tools/studio/PassTimes.h"
-#include "tools/studio/ShowBuild.h"
-#include "tools/studio/ShowPrograms.h"
+#include "tools/common/ForwardCurves.h"
+#include "tools/common/FrameSchedule.h"
+#include "tools/common/ShowBuild.h"
+#include "tools/common/ShowPrograms.h"
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/StudioWindow.h"
 #include "tools/studio/TextOverlay.h"
@@ -32,12 +35,14 @@ using SteadyClock = std::chrono::steady_clock;
 // Saved files are looked for this often.
 constexpr auto WatchInterval = std::chrono::milliseconds(50);
 constexpr double ScaleKeys[] = {1.0, 0.5, 0.25, 0.125};
-// Anti-aliasing and motion blur read earlier frames. At a standstill after a
-// jump, a new graph or an edit, the frames leading up to the position are
-// drawn as the capture tool draws its warm-up (docs/capture.md: after 24 the
-// frame is the player's), each shown as it is ready: the picture is there
-// after the first and settles while keys still work.
-constexpr int WarmupFrames = 24;
+// Anti-aliasing and motion blur read earlier frames, and curve outputs hold
+// values from earlier frames. At a standstill after a jump, a pause, a new
+// graph or an edit, the position is drawn at once on the graph as it is (the
+// picture is there within a frame), then the graph starts afresh and the
+// frames leading up to the position are drawn, unseen, as the capture tool
+// draws its warm-up: the picture that settles is the capture tool's, whatever
+// way led to it. Keys still work between those frames.
+constexpr int WarmupFrames = static_cast<int>(DefaultWarmupFrames);
 
 uint32_t studioClock = 0;
 uint32_t ReadStudioClock() { return studioClock; }
@@ -88,6 +93,20 @@ private:
     // Frames of warm-up still to draw before the position itself (a new
     // graph's first frame fills only its output, so there are always some).
     int warmupLeft_ = 0;
+    // The frame on screen came the quick way: the graph is to start afresh.
+    bool restartOwed_ = false;
+    // The graph started afresh and the still it leads to is not shown yet.
+    bool settling_ = false;
+    void ReportStill(int width, int height);
+    void Settle() {
+        restartOwed_ = true;
+        settling_ = false;
+        warmupLeft_ = 0;
+    }
+    void Restart();
+    // While playing, the previous camera motion blur and anti-aliasing see is
+    // the one of 1/60 s earlier, not that of the last frame drawn.
+    bool draft_ = true;
     void Rebuild();
 };
 
@@ -117,8 +136,8 @@ bool Studio::Start(std::string& error) {
         error = options_.show + ": the loader refuses the compiled streams";
         return false;
     }
-    warmupLeft_ = WarmupFrames;
-    showWatch_.Watch({options_.show});
+    Settle();
+    showWatch_.WatchSince(options_.show, show_->identity);
     shaderWatch_.Watch(programs_.files());
 
     std::vector<double> starts;
@@ -138,6 +157,14 @@ bool Studio::Start(std::string& error) {
 void Studio::HandleKey(SDL_Keycode key) {
     Redraw();
     const bool wasPlaying = transport_.playing();
+    // Any way of coming to rest draws the position as the capture tool does.
+    struct SettleOnPause {
+        Studio& studio;
+        bool wasPlaying;
+        ~SettleOnPause() {
+            if (wasPlaying && !studio.transport_.playing()) studio.Settle();
+        }
+    } settleOnPause{*this, wasPlaying};
     const int64_t wasAt = transport_.position();
     switch (key) {
         case SDLK_ESCAPE: quit_ = true; return;
@@ -154,6 +181,7 @@ void Studio::HandleKey(SDL_Keycode key) {
         case SDLK_i: transport_.SetLoopIn(); return;
         case SDLK_o: transport_.SetLoopOut(); return;
         case SDLK_l: transport_.ClearLoop(); return;
+        case SDLK_d: draft_ = !draft_; return;
         case SDLK_TAB:
             // Timing waits for every draw on a software renderer: only while the table is shown.
             overlay_ = !overlay_;
@@ -178,13 +206,37 @@ void Studio::HandleKey(SDL_Keycode key) {
     if (transport_.playing() != wasPlaying || transport_.position() != wasAt) SyncMusic();
     // A jump leaves the temporal passes with another shot's history.
     const int64_t moved = transport_.position() - wasAt;
-    if (moved > SamplesPerStep || moved < -SamplesPerStep) warmupLeft_ = WarmupFrames;
+    if (moved != 0) Settle();
 }
 
 void Studio::Rebuild() {
     BuildShowGraph(*show_, scale_);
     passTimes_.Clear();
+    Settle();
+}
+
+void Studio::Restart() {
+    BuildShowGraph(*show_, scale_);
+    // The film grain follows the frame number: counted from the graph's start, as the capture tool counts.
+    FrameNumber = 0;
+    const FrameSchedule schedule = BuildFrameSchedule(static_cast<double>(transport_.position()), 1, 60.0, WarmupFrames);
+    PlayCurvesForward(schedule.warmup.front(), static_cast<double>(SamplesPerStep));
     warmupLeft_ = WarmupFrames;
+    restartOwed_ = false;
+    settling_ = true;
+    // The frame at the position itself, after the warm-up.
+    Redraw();
+}
+
+void Studio::ReportStill(int width, int height) {
+    settling_ = false;
+    // The capture tool's command for the same picture, so a still can be kept.
+    char beat[32];
+    std::snprintf(beat, sizeof beat, "%.10g", static_cast<double>(transport_.position()) / SamplesPerBeat);
+    std::printf("%s: still at beat %s: zelvane-capture --beat %s --size %dx%d --scale %g --project %s --shaders %s\n",
+                StudioCommandLine.name, beat, beat, width, height, scale_, cli::Printable(options_.show).c_str(),
+                cli::Printable(options_.shaders).c_str());
+    std::fflush(stdout);
 }
 
 void Studio::Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
@@ -204,6 +256,7 @@ void Studio::ReloadShow(double savedAt) {
     if (!show) return Report(showFaults_, {error}, savedAt, "");
     const bool inPlace = SameStructure(show_->source, show->source);
     show_ = std::move(show);
+    showWatch_.WatchSince(options_.show, show_->identity);
     if (inPlace) {
         PatchShowGraph(*show_, scale_);
     } else {
@@ -211,7 +264,7 @@ void Studio::ReloadShow(double savedAt) {
     }
     transport_.SetEnd(static_cast<int64_t>(std::llround(ProjectLength * SamplesPerBeat)));
     Report(showFaults_, {}, savedAt, options_.show);
-    warmupLeft_ = WarmupFrames;
+    Settle();
 }
 
 void Studio::ReloadShaders(double savedAt) {
@@ -220,7 +273,7 @@ void Studio::ReloadShaders(double savedAt) {
     // Programs changed under nodes whose inputs stand still: draw them all again.
     for (int32_t i = 0; i < TheGraph->nodes.count; ++i)
         if (Node* node = TheGraph->nodes[i]) node->dirty = 1;
-    warmupLeft_ = WarmupFrames;
+    Settle();
 }
 
 void Studio::LookForSaves() {
@@ -236,8 +289,22 @@ void Studio::Render() {
     const SteadyClock::time_point began = SteadyClock::now();
     int width = 0, height = 0;
     window_.Measure(width, height);
-    if (transport_.playing()) warmupLeft_ = 0;
+    if (transport_.playing()) {
+        warmupLeft_ = 0;
+        restartOwed_ = false;
+    } else if (restartOwed_ && warmupLeft_ == 0 && framesOwed_ == 0) {
+        Restart();
+    }
+    // Warm-up frames are drawn but not shown: the screen keeps the quick frame.
+    const bool unseen = warmupLeft_ > 0;
+    // At rest any other frame (a key, a window event) is a quick one: the
+    // still it replaces is drawn again from a fresh start after it.
+    if (!transport_.playing() && !unseen && !settling_) restartOwed_ = true;
     const int64_t lead = std::max<int64_t>(transport_.position() - warmupLeft_ * SamplesPerStep, 0);
+    if (transport_.playing() && draft_) {
+        studioClock = static_cast<uint32_t>(std::max<int64_t>(lead - SamplesPerStep, 0));
+        EvaluateDelayedValues();
+    }
     studioClock = static_cast<uint32_t>(lead);
     warmupLeft_ = std::max(warmupLeft_ - 1, 0);
     // The window's back buffer is not kept between frames: the chain into
@@ -246,6 +313,7 @@ void Studio::Render() {
     glViewport(0, 0, width, height);
     EvaluateFrame();
     passTimes_.FinishFrame();
+    if (unseen) return;
 
     if (overlay_) {
         std::vector<TextLine> status =
@@ -265,6 +333,7 @@ void Studio::Render() {
     text_.Draw(width, height, 8, -8, faults);
     window_.Swap();
     frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
+    if (settling_) ReportStill(width, height);
     if (pendingSave_ > 0.0) {
         std::printf("%s: %s reloaded; new frame %.0f ms after the save\n", StudioCommandLine.name,
                     cli::Printable(pendingWhat_).c_str(),
@@ -283,7 +352,7 @@ int Studio::Run() {
     while (!quit_) {
         SDL_Event event;
         // Paused and unchanged, the picture on screen stays right: wait for something to happen.
-        const bool idle = !transport_.playing() && framesOwed_ == 0 && warmupLeft_ == 0;
+        const bool idle = !transport_.playing() && framesOwed_ == 0 && warmupLeft_ == 0 && !restartOwed_;
         if (idle ? SDL_WaitEventTimeout(&event, 50) : SDL_PollEvent(&event)) {
             do {
                 if (event.type == SDL_QUIT) quit_ = true;
@@ -296,8 +365,9 @@ int Studio::Run() {
         if (transport_.playing() && transport_.Follow(music_.Heard())) {
             SyncMusic();
             Redraw();
+            if (!transport_.playing()) Settle();
         }
-        if (transport_.playing() || framesOwed_ > 0 || warmupLeft_ > 0) Render();
+        if (transport_.playing() || framesOwed_ > 0 || warmupLeft_ > 0 || restartOwed_) Render();
     }
     passTimes_.Stop();
     return 0;

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+// Warm-up frames when none are asked for: enough for the temporal passes to
+// settle (docs/capture.md gives the measurement). The studio's still
+// pictures use it too, so that they equal the capture tool's.
+constexpr int64_t DefaultWarmupFrames = 24;
+
 struct FrameSchedule {
     std::vector<uint32_t> warmup;   // rendered and thrown away
     std::vector<uint32_t> written;  // rendered and written, in order

@@ -1,6 +1,6 @@
 #include "app/FrameLoop.h"
 
-#include "app/BeatTime.h"
+#include "base/BeatTime.h"
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
 #include "graph/ProjectLoader.h"

@@ -1,6 +1,6 @@
 #include "app/LoadingScreen.h"
 
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "platform/Platform.h"
 #include "render/ShaderPrograms.h"
 

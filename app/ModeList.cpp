@@ -1,6 +1,6 @@
 #include "app/ModeList.h"
 
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/Player.h"
 
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 #include "app/FrameLoop.h"
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "app/LoadingScreen.h"
 #include "app/ModeDialog.h"
 #include "audio/Music.h"

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "bench/OffscreenBench.h"
 #include "tools/capture/OffscreenShow.h"
 

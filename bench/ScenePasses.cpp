@@ -12,11 +12,11 @@
 //
 // ZELVANE_BENCH_BEAT picks the moment (default: beat 40, the run down the
 // avenue at street level).
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
-#include "graph/PassNodes.h"
+#include "render/PassNodes.h"
 #include "graph/ProgramNode.h"
 #include "graph/ProjectLoader.h"
 #include "platform/Platform.h"

@@ -1,9 +1,9 @@
 #include "graph/Evaluator.h"
 
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 
 int32_t FrameNumber = 0;
 

@@ -1,6 +1,6 @@
 #include "graph/Graph.h"
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 
 Graph* TheGraph = nullptr;
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <new>
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 
 // The one growable array of the engine. It keeps at least one free element
 // after every push, so a fresh array (capacity 1) already grows on its first

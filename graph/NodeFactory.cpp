@@ -1,12 +1,12 @@
 #include "graph/NodeFactory.h"
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "graph/CurveNode.h"
-#include "graph/FramebufferNodes.h"
-#include "graph/ImageNode.h"
-#include "graph/MeshNode.h"
-#include "graph/PassNodes.h"
-#include "graph/ValueNodes.h"
+#include "render/FramebufferNodes.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
+#include "render/PassNodes.h"
+#include "render/ValueNodes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "graph/ProjectLoader.h"
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "graph/CurveNode.h"
 #include "graph/Graph.h"
-#include "graph/ImageNode.h"
-#include "graph/MeshNode.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
 #include "graph/NodeFactory.h"
 #include "graph/StreamCursor.h"
 

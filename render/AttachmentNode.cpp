@@ -1,4 +1,4 @@
-#include "graph/FramebufferNodes.h"
+#include "render/FramebufferNodes.h"
 #include "render/RenderTarget.h"
 
 void AttachmentNode::evaluate() {

@@ -1,5 +1,5 @@
 #include "graph/Evaluator.h"
-#include "graph/PassNodes.h"
+#include "render/PassNodes.h"
 #include "render/ParameterBinding.h"
 #include "render/RenderTarget.h"
 

@@ -1,4 +1,4 @@
-#include "graph/FramebufferNodes.h"
+#include "render/FramebufferNodes.h"
 #include "render/DrawTarget.h"
 #include "render/ParameterBinding.h"
 

@@ -1,6 +1,6 @@
 #include "render/DrawTarget.h"
 
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 
 DrawTargetState BeginDrawTarget(GLuint framebuffer) {
     DrawTargetState state;

@@ -2,7 +2,7 @@
 // Bracketing a draw into a framebuffer the node received: framebuffer 0 is
 // the window, drawn inside the centred 4:3 picture; any other is drawn whole,
 // at the size of its colour attachment 0.
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 
 #include <cstdint>
 

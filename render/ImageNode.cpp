@@ -1,6 +1,6 @@
-#include "app/GlEntryTable.h"
-#include "app/Runtime.h"
-#include "graph/ImageNode.h"
+#include "render/GlEntryTable.h"
+#include "base/Runtime.h"
+#include "render/ImageNode.h"
 #include "platform/Platform.h"
 
 #include <stb_image.h>

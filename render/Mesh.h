@@ -1,7 +1,7 @@
 #pragma once
 // A mesh file's tree of parts, parsed from the HGM1 format and uploaded into
 // one vertex array per part.
-#include "render/VectorMath.h"
+#include "base/VectorMath.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "graph/MeshNode.h"
+#include "render/MeshNode.h"
 #include "render/Mesh.h"
 
 MeshNode::~MeshNode() { delete mesh; }

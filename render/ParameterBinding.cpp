@@ -1,6 +1,6 @@
 #include "render/ParameterBinding.h"
 
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "graph/Evaluator.h"
 #include "graph/ProgramNode.h"
 #include "render/BindingTables.h"

@@ -1,4 +1,4 @@
-#include "graph/PassNodes.h"
+#include "render/PassNodes.h"
 #include "render/ParameterBinding.h"
 #include "render/RenderTarget.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Off-screen float render targets: one framebuffer object with 1 to 16 colour
 // textures and an optional depth texture, all of one size.
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "render/ShaderPrograms.h"
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "graph/Graph.h"
 #include "shaders/ShaderLibrary.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The eleven shader programs: which stage texts make each one, compiling and
 // linking them at start-up, and which uniform locations each keeps active.
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The stb_image decoder from the system's stb package, compiled once here so
 // that its memory comes from the player's own heap functions.
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO

@@ -1,4 +1,4 @@
-#include "app/BeatTime.h"
+#include "base/BeatTime.h"
 #include "app/FrameLoop.h"
 
 #include <gtest/gtest.h>

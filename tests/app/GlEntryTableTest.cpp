@@ -1,4 +1,4 @@
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "tests/support/GlTestContext.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 #include "app/ModeList.h"
 
 #include <gtest/gtest.h>

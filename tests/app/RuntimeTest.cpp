@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 
 TEST(Runtime, AllocateGivesZeroFilledBlocks) {
     unsigned char* block = static_cast<unsigned char*>(Allocate(4096));

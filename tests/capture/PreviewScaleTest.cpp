@@ -8,10 +8,10 @@
 #include <map>
 #include <utility>
 
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
-#include "graph/FramebufferNodes.h"
+#include "render/FramebufferNodes.h"
 #include "graph/ProgramNode.h"
 #include "graph/ProjectLoader.h"
 #include "render/RenderTarget.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 #include "tests/graph/GraphFixture.h"
 
 using Log = std::vector<std::string>;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 #include "graph/NodeFactory.h"
 #include "graph/ProgramNode.h"
 #include "tests/graph/GraphFixture.h"

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "graph/CurveNode.h"
-#include "graph/ImageNode.h"
-#include "graph/MeshNode.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
 #include "graph/NodeFactory.h"
 #include "graph/NodeType.h"
 #include "graph/ProgramNode.h"
-#include "graph/ValueNodes.h"
-#include "app/DisplaySize.h"
+#include "render/ValueNodes.h"
+#include "base/DisplaySize.h"
 #include "tests/graph/GraphFixture.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "audio/AudioClock.h"
 #include "graph/Graph.h"
 #include "graph/NodeFactory.h"
 #include "graph/ProjectLoader.h"
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "graph/CurveNode.h"
 #include "graph/Graph.h"
-#include "graph/ImageNode.h"
-#include "graph/MeshNode.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
 #include "graph/NodeFactory.h"
 #include "graph/Project.h"
 #include "graph/ProjectLoader.h"

@@ -1,4 +1,4 @@
-#include "graph/FramebufferNodes.h"
+#include "render/FramebufferNodes.h"
 #include "platform/Platform.h"
 #include "render/BindingTables.h"
 #include "render/ParameterBinding.h"

@@ -1,5 +1,5 @@
-#include "graph/FramebufferNodes.h"
-#include "graph/MeshNode.h"
+#include "render/FramebufferNodes.h"
+#include "render/MeshNode.h"
 #include "render/Mesh.h"
 #include "render/RenderTarget.h"
 #include "tests/render/RenderNodeFixture.h"

@@ -1,5 +1,5 @@
-#include "graph/ImageNode.h"
-#include "graph/MeshNode.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
 #include "render/Mesh.h"
 #include "render/MeshWriter.h"
 #include "tests/render/RenderNodeFixture.h"

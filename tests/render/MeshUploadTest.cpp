@@ -1,4 +1,4 @@
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "platform/Platform.h"
 #include "render/Mesh.h"
 #include "render/MeshWriter.h"

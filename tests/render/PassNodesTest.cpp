@@ -1,5 +1,5 @@
 #include "graph/Evaluator.h"
-#include "graph/PassNodes.h"
+#include "render/PassNodes.h"
 #include "render/RenderTarget.h"
 #include "render/ShaderPrograms.h"
 #include "tests/render/RenderNodeFixture.h"

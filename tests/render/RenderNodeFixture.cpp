@@ -1,6 +1,6 @@
 #include "tests/render/RenderNodeFixture.h"
 
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 #include "graph/Evaluator.h"
 #include "render/ShaderPrograms.h"
 #include "tests/render/TestPrograms.h"

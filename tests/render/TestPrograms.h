@@ -1,7 +1,7 @@
 #pragma once
 // Tiny shader programs for checking the binding and drawing code without the
 // show's own texts.
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 
 #include <string>
 

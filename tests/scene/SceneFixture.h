@@ -1,7 +1,7 @@
 #pragma once
 // Draws the scene program's passes into a tiny float G-buffer with raw GL, so
 // the tests see exactly what the fragment stage writes.
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "tests/shaders/ShaderTestRig.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Small raw-GL harness for driving one shader program on a tiny float target.
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 // Live reload against the real show and shaders, copied to a scratch folder,
 // drawn small: a saved value or shader changes the frame at the same beat; a
 // broken one leaves the last good show and programs and names file and line.
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"

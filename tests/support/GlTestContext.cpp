@@ -1,6 +1,6 @@
 #include "tests/support/GlTestContext.h"
 
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "platform/Platform.h"
 
 #include <cstdio>

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "app/Runtime.h"
+#include "base/Runtime.h"
 #include "graph/Graph.h"
 #include "graph/NodeFactory.h"
 #include "graph/ProjectLoader.h"
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 
 namespace inert {
 

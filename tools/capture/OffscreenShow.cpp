@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/DisplaySize.h"
-#include "app/GlEntryTable.h"
+#include "base/DisplaySize.h"
+#include "render/GlEntryTable.h"
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"

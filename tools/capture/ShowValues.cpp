@@ -6,7 +6,7 @@
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 #include "tools/capture/CaptureOptions.h"
 
 namespace {

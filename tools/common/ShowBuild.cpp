@@ -4,8 +4,8 @@
 
 #include "graph/CurveNode.h"
 #include "graph/Graph.h"
-#include "graph/ImageNode.h"
-#include "graph/MeshNode.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
 #include "graph/ProjectLoader.h"
 #include "render/ShaderPrograms.h"
 #include "tools/common/SourceFile.h"

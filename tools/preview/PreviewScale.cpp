@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graph/FramebufferNodes.h"
-#include "graph/PassNodes.h"
+#include "render/FramebufferNodes.h"
+#include "render/PassNodes.h"
 #include "graph/ProgramNode.h"
 #include "render/BindingTables.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graph/Graph.h"
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/StudioOptions.h"
 

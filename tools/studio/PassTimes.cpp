@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "graph/Evaluator.h"
 
 namespace {

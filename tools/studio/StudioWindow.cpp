@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/DisplaySize.h"
-#include "app/GlEntryTable.h"
+#include "base/DisplaySize.h"
+#include "render/GlEntryTable.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/GlEntryTable.h"
+#include "render/GlEntryTable.h"
 #include "stb_truetype.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/DisplaySize.h"
+#include "base/DisplaySize.h"
 
 int32_t DisplayWidth;
 int32_t DisplayHeight;

@@ -1,11 +1,11 @@
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
-#include "render/VectorMath.h"
+#include "base/VectorMath.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "graph/CurveNode.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 
 namespace {
 

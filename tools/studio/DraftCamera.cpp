@@ -2,7 +2,7 @@
 
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
-#include "graph/ValueNodes.h"
+#include "render/ValueNodes.h"
 
 namespace {
 

@@ -99,6 +99,9 @@ sed -i 's/in cg_global_gain float .*/in cg_global_gain float 0.5 0.5 0.5/' show.
 next_still edit
 same_as_capture edit
 
+# Every seek and play above starts the sound again: a missing device is named once.
+[ "$(grep -c 'no sound device' "$artifacts/err")" -le 1 ] || fail "'no sound device' is said more than once"
+
 key Escape
 for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 wait "$pid"

@@ -157,14 +157,6 @@ bool Studio::Start(std::string& error) {
 void Studio::HandleKey(SDL_Keycode key) {
     Redraw();
     const bool wasPlaying = transport_.playing();
-    // Any way of coming to rest draws the position as the capture tool does.
-    struct SettleOnPause {
-        Studio& studio;
-        bool wasPlaying;
-        ~SettleOnPause() {
-            if (wasPlaying && !studio.transport_.playing()) studio.Settle();
-        }
-    } settleOnPause{*this, wasPlaying};
     const int64_t wasAt = transport_.position();
     switch (key) {
         case SDLK_ESCAPE: quit_ = true; return;
@@ -204,9 +196,9 @@ void Studio::HandleKey(SDL_Keycode key) {
         default: return;
     }
     if (transport_.playing() != wasPlaying || transport_.position() != wasAt) SyncMusic();
-    // A jump leaves the temporal passes with another shot's history.
-    const int64_t moved = transport_.position() - wasAt;
-    if (moved != 0) Settle();
+    // A jump leaves the temporal passes with another shot's history, and any
+    // way of coming to rest draws the position as the capture tool does.
+    if (transport_.position() != wasAt || (wasPlaying && !transport_.playing())) Settle();
 }
 
 void Studio::Rebuild() {

@@ -1,7 +1,7 @@
 #include "app/FrameLoop.h"
 
-#include "base/BeatTime.h"
 #include "audio/AudioClock.h"
+#include "base/BeatTime.h"
 #include "graph/Evaluator.h"
 #include "graph/ProjectLoader.h"
 #include "platform/Platform.h"

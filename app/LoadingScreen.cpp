@@ -1,7 +1,7 @@
 #include "app/LoadingScreen.h"
 
-#include "render/GlEntryTable.h"
 #include "platform/Platform.h"
+#include "render/GlEntryTable.h"
 #include "render/ShaderPrograms.h"
 
 void PrepareShaderPrograms() { CompileAllPrograms(DrawProgressBar); }

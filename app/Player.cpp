@@ -1,21 +1,15 @@
 #include "app/Player.h"
 
-#include "base/DisplaySize.h"
 #include "app/FrameLoop.h"
-#include "render/GlEntryTable.h"
 #include "app/LoadingScreen.h"
 #include "app/ModeDialog.h"
 #include "audio/Music.h"
+#include "base/DisplaySize.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
 #include "platform/Platform.h"
-
-namespace {
-
-// The playback thread opens and primes the device meanwhile.
-constexpr uint32_t MusicPrimingPauseMilliseconds = 300;
-
-}  // namespace
+#include "render/GlEntryTable.h"
+#include "render/NodeTypes.h"
 
 // The start-up order is fixed: nothing may touch GL before the context and
 // the entry table exist, and the music starts only once loading is over so
@@ -32,12 +26,13 @@ void RunPlayer() {
     glClear(GL_COLOR_BUFFER_BIT);
     platform::SwapWindowBuffers();
 
+    RegisterNodeTypes();
     CreateGraph();
     LoadProject();
     PrepareShaderPrograms();
 
+    // MusicResume holds the start pause while the device is primed.
     MusicStart();
-    platform::SleepMilliseconds(MusicPrimingPauseMilliseconds);
     MusicResume();
 
     RunFrameLoop();

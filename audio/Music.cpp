@@ -14,8 +14,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The sound starts no earlier than this after MusicStart returned.
-constexpr auto kResumeDelay = std::chrono::milliseconds(300);
 // Opening a device normally takes milliseconds; past this the show goes on
 // without waiting for it.
 constexpr uint32_t kPrimeTimeoutMilliseconds = 10000;
@@ -81,7 +79,7 @@ bool MusicStart() {
 
 void MusicResume() {
     if (playbackThread) playback.devicePrimed.WaitFor(kPrimeTimeoutMilliseconds);
-    std::this_thread::sleep_until(startReturned + kResumeDelay);
+    std::this_thread::sleep_until(startReturned + std::chrono::milliseconds(MusicStartPauseMilliseconds));
     if (platform::WaveOut* device = playback.device.load()) device->Restart();
     // Without a device the show runs silently from here, where the sound
     // would have started.

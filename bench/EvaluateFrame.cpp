@@ -4,6 +4,7 @@
 
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
+#include "render/NodeTypes.h"
 #include "tests/support/InertGraph.h"
 
 namespace {
@@ -13,6 +14,7 @@ uint32_t BenchClock() { return clockSamples; }
 
 void FreshGraph() {
     DestroyGraph();
+    RegisterNodeTypes();
     CreateGraph();
     FrameNumber = 0;
 }

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "render/GlEntryTable.h"
 #include "bench/OffscreenBench.h"
+#include "render/GlEntryTable.h"
 #include "tools/capture/OffscreenShow.h"
 
 namespace {

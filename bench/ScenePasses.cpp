@@ -12,16 +12,17 @@
 //
 // ZELVANE_BENCH_BEAT picks the moment (default: beat 40, the run down the
 // avenue at street level).
-#include "render/GlEntryTable.h"
 #include "audio/AudioClock.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
-#include "render/PassNodes.h"
 #include "graph/ProgramNode.h"
 #include "graph/ProjectLoader.h"
 #include "platform/Platform.h"
 #include "render/BindingTables.h"
+#include "render/GlEntryTable.h"
+#include "render/NodeTypes.h"
 #include "render/ParameterBinding.h"
+#include "render/PassNodes.h"
 #include "render/ShaderPrograms.h"
 #include "shaders/ShaderLibrary.h"
 
@@ -150,6 +151,7 @@ struct SceneFrame {
         if (!platform::OpenHiddenGlSurface(64, 64)) return;
         LoadGlEntryPoints();
         SetClockSource(BenchClock);
+        RegisterNodeTypes();
         CreateGraph();
         LoadProject();
         CompileAllPrograms();

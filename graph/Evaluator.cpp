@@ -3,7 +3,7 @@
 #include "base/DisplaySize.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
-#include "render/ValueNodes.h"
+#include "graph/SwitchGroups.h"
 
 int32_t FrameNumber = 0;
 
@@ -19,8 +19,6 @@ bool InputChanged(int32_t kind, SlotWord now, SlotWord last) {
     if (kind == Float) return WordToFloat(now) != WordToFloat(last);
     return now != last;
 }
-
-bool IsResourceKind(int32_t kind) { return kind != Int && kind != Float; }
 
 }  // namespace
 

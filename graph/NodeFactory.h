@@ -6,8 +6,11 @@
 // exhausted.
 using NodeCreator = Node* (*)();
 
-// One creation function per NodeType, indexed by it.
-extern const NodeCreator NodeFactory[NodeTypeCount];
+// One creation function per NodeType, indexed by it. Most node classes live
+// in the render layer above, which fills the table (RegisterNodeTypes);
+// until then every entry is null.
+extern NodeCreator NodeFactory[NodeTypeCount];
 
-// The factory entry for a type byte; null for a type outside the table.
+// A node of the given type; null for a type outside the table, one not
+// registered, or an exhausted heap.
 Node* CreateNode(int32_t type);

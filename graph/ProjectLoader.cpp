@@ -2,10 +2,10 @@
 
 #include "base/Runtime.h"
 #include "graph/CurveNode.h"
+#include "graph/FileNode.h"
 #include "graph/Graph.h"
-#include "render/ImageNode.h"
-#include "render/MeshNode.h"
 #include "graph/NodeFactory.h"
+#include "graph/NodeType.h"
 #include "graph/StreamCursor.h"
 
 float ProjectLength = 0.0f;
@@ -87,6 +87,8 @@ bool LoadProject(const Project& project, ProjectStreamUse* used) {
     GrowArray<Node*>& nodes = TheGraph->nodes;
     int32_t first = nodes.count;
     int32_t nodeCount = ElementCount(project.nodeCount);
+    // The types, read again below to hand out the file names.
+    StreamCursor<int8_t> types = in.bytes;
     for (int32_t n = 0; n < nodeCount; ++n) {
         Node* node = CreateNode(in.bytes.next());
         if (!node) {
@@ -125,12 +127,15 @@ bool LoadProject(const Project& project, ProjectStreamUse* used) {
     for (int32_t n = first; n < end; ++n) {
         if (CurveNode* curve = dynamic_cast<CurveNode*>(nodes[n])) LoadCurve(*curve, in);
     }
-    for (int32_t n = first; n < end; ++n) {
-        if (ImageNode* image = dynamic_cast<ImageNode*>(nodes[n])) image->fileName = in.bytes.nextString();
-    }
-    for (int32_t n = first; n < end; ++n) {
-        if (MeshNode* mesh = dynamic_cast<MeshNode*>(nodes[n])) mesh->fileName = in.bytes.nextString();
-    }
+    // Every image node's file name, then every mesh node's.
+    auto takeFileNames = [&](StreamCursor<int8_t> type, int32_t fileNodeType) {
+        for (int32_t n = first; n < end; ++n) {
+            if (type.next() != fileNodeType) continue;
+            if (FileNode* file = dynamic_cast<FileNode*>(nodes[n])) file->fileName = in.bytes.nextString();
+        }
+    };
+    takeFileNames(types, ImageNodeType);
+    takeFileNames(types, MeshNodeType);
     if (used) {
         *used = {in.bytes.position(), in.shorts.position(), in.floats.position(), in.words.position()};
     }

@@ -19,6 +19,16 @@ enum ValueKind : int32_t {
     Image3D = 14,
 };
 
+// A GL object or setting rather than a plain number: its contents can change
+// while its word stays, so the evaluator counts a redrawn source as a change.
+constexpr bool IsResourceKind(int32_t kind) { return kind != Int && kind != Float; }
+
+// The resources a program reads through a texture unit, an image unit or a
+// buffer binding point, numbered in the order of the program's inputs.
+constexpr bool IsUnitKind(int32_t kind) {
+    return kind == Texture || kind == Texture3D || kind == Image || kind == Image3D || kind == Buffer;
+}
+
 // Input source meaning "no connection": the slot holds a constant.
 constexpr int32_t ConstantSource = -1;
 // Input source meaning "a value of the system": render width, render height,

@@ -1,6 +1,6 @@
 #include "graph/Evaluator.h"
-#include "render/PassNodes.h"
 #include "render/ParameterBinding.h"
+#include "render/PassNodes.h"
 #include "render/RenderTarget.h"
 
 #include <utility>

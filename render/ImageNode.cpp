@@ -1,7 +1,7 @@
 #include "render/GlEntryTable.h"
 #include "base/Runtime.h"
-#include "render/ImageNode.h"
 #include "platform/Platform.h"
+#include "render/ImageNode.h"
 
 #include <stb_image.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "graph/Node.h"
+#include "graph/FileNode.h"
 
 // Loads a picture file into a texture; outputs the texture name.
-class ImageNode : public Node {
+class ImageNode : public FileNode {
 public:
     ~ImageNode() override;
     void evaluate() override;
@@ -12,6 +12,4 @@ public:
     uint8_t uploaded = 0;
     unsigned char* fileData = nullptr;
     uint32_t fileSize = 0;
-    // Points into the Project's string table.
-    const char* fileName = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "render/ParameterBinding.h"
 
-#include "render/GlEntryTable.h"
 #include "graph/Evaluator.h"
 #include "graph/ProgramNode.h"
 #include "render/BindingTables.h"
+#include "render/GlEntryTable.h"
 
 namespace {
 
@@ -44,10 +44,6 @@ void BindResource(int32_t kind, GLuint unit, GLuint name) {
     }
 }
 
-bool IsResourceKind(int32_t kind) {
-    return kind == Texture || kind == Texture3D || kind == Image || kind == Image3D || kind == Buffer;
-}
-
 }  // namespace
 
 void BindParameters(ProgramNode& node, bool release) {
@@ -71,7 +67,7 @@ void BindParameters(ProgramNode& node, bool release) {
                 ++pair;
                 collected = 0;
             }
-        } else if (IsResourceKind(kind)) {
+        } else if (IsUnitKind(kind)) {
             // Resources beyond the program's units are ignored.
             if (resource >= UnitTableCount[prog]) continue;
             const auto unit = static_cast<GLuint>(UnitTable[UnitTableStart[prog] + resource]);

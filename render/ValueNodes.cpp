@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "audio/AudioClock.h"
-#include "graph/Evaluator.h"
+#include "base/BeatTime.h"
 #include "base/VectorMath.h"
+#include "graph/SwitchGroups.h"
 
 namespace {
 
@@ -20,21 +21,6 @@ void SetOutputVec3(Node& node, int32_t first, Vec3 v) {
 }
 
 }  // namespace
-
-SwitchGroups ReadSwitchGroups(Node& node) {
-    SwitchGroups groups;
-    groups.count = node.inputInt(0);
-    if (groups.count < 1) groups.count = 1;
-    groups.size = (node.inputCount - 2) / groups.count;
-    groups.selected = node.inputInt(1) % groups.count;
-    return groups;
-}
-
-bool InSelectedGroup(const SwitchGroups& groups, int32_t k) {
-    // With fewer inputs than groups no group holds an input.
-    if (groups.size < 1 || groups.selected < 0) return false;
-    return (k - 2) / groups.size == groups.selected;
-}
 
 void ValueNode::evaluate() {
     for (int32_t k = 0; k < outputCount; ++k) outputs[k].value = input(k);
@@ -85,8 +71,7 @@ void CameraNode::evaluate() {
 }
 
 void TimeNode::evaluate() {
-    float samples = static_cast<float>(ReadAudioClock());
-    setOutputFloat(0, static_cast<float>(static_cast<double>(samples) / 25200.0));
+    setOutputFloat(0, BeatTimeFromClock(ReadAudioClock()));
 }
 
 void CaptureNode::evaluate() {

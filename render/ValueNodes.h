@@ -60,14 +60,3 @@ public:
     void* file = nullptr;
     unsigned char* pixels = nullptr;
 };
-
-// The switch's group layout, shared by the evaluator's input filter and the
-// switch's own evaluation.
-struct SwitchGroups {
-    int32_t count;     // number of groups, at least 1
-    int32_t size;      // inputs per group
-    int32_t selected;  // selector modulo count, truncated toward zero
-};
-SwitchGroups ReadSwitchGroups(Node& node);
-// Whether input k (k >= 2) of a switch lies in the selected group.
-bool InSelectedGroup(const SwitchGroups& groups, int32_t k);

@@ -8,12 +8,13 @@
 #include <map>
 #include <utility>
 
-#include "base/DisplaySize.h"
 #include "audio/AudioClock.h"
+#include "base/DisplaySize.h"
 #include "graph/Evaluator.h"
-#include "render/FramebufferNodes.h"
 #include "graph/ProgramNode.h"
 #include "graph/ProjectLoader.h"
+#include "render/FramebufferNodes.h"
+#include "render/NodeTypes.h"
 #include "render/RenderTarget.h"
 #include "tests/support/GlTestContext.h"
 
@@ -30,6 +31,7 @@ std::pair<int32_t, int32_t> SizeInputs(Node& node) {
 
 // Node index to the size the built-in Project writes for its target.
 std::map<int32_t, std::pair<int32_t, int32_t>> WrittenSizes() {
+    RegisterNodeTypes();
     CreateGraph();
     LoadProject();
     std::map<int32_t, std::pair<int32_t, int32_t>> sizes;
@@ -67,6 +69,7 @@ TEST(PreviewScale, ShowTargetsAreMadeAtTheScaledSize) {
     EXPECT_EQ(written.begin()->second, std::make_pair(1440, 1080));
 
     for (double scale : {0.5, 0.25, 0.001}) {
+        RegisterNodeTypes();
         CreateGraph();
         LoadProject();
         ApplyPreviewScale(*TheGraph, scale);

@@ -9,6 +9,7 @@
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/NodeFactory.h"
+#include "render/NodeTypes.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ std::string Print(uint32_t samples) {
 }  // namespace
 
 TEST(ShowValues, ListsOnlyPlainValueNodesWithTheirOutputsByKind) {
+    RegisterNodeTypes();
     CreateGraph();
     FrameNumber = 8;
     AddNode(RenderTargetNodeType, 3, Int)->setOutputInt(0, 5);

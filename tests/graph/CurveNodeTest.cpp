@@ -5,6 +5,7 @@
 
 #include "graph/CurveNode.h"
 #include "graph/NodeFactory.h"
+#include "render/NodeTypes.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ const int32_t AllInterpolations[] = {Step, Linear, CatmullRom, CosineBlend, Herm
 class CurveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterNodeTypes();
         curve = static_cast<CurveNode*>(CreateNode(CurveNodeType));
         curve->inputCount = 2;
         curve->outputCount = 4;

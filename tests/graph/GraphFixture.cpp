@@ -1,4 +1,5 @@
 #include "tests/graph/GraphFixture.h"
+#include "render/NodeTypes.h"
 
 void RecordingNode::evaluate() {
     ++evaluations;
@@ -8,6 +9,7 @@ void RecordingNode::evaluate() {
 }
 
 void GraphFixture::SetUp() {
+    RegisterNodeTypes();
     CreateGraph();
     FrameNumber = 0;
     OutputNode = -1;

@@ -3,9 +3,11 @@
 #include "base/DisplaySize.h"
 #include "graph/NodeFactory.h"
 #include "graph/ProgramNode.h"
+#include "render/NodeTypes.h"
 #include "tests/graph/GraphFixture.h"
 
 TEST(NodeModel, EveryFactoryEntryMakesAFreshNode) {
+    RegisterNodeTypes();
     for (int32_t type = 0; type < NodeTypeCount; ++type) {
         SCOPED_TRACE(type);
         Node* node = NodeFactory[type]();
@@ -30,6 +32,7 @@ TEST(NodeModel, EveryFactoryEntryMakesAFreshNode) {
 }
 
 TEST(NodeModel, OnlyTheSwitchIsASwitch) {
+    RegisterNodeTypes();
     for (int32_t type = 0; type < NodeTypeCount; ++type) {
         Node* node = CreateNode(type);
         EXPECT_EQ(node->isSwitch(), type == SwitchNodeType) << type;
@@ -43,6 +46,7 @@ TEST(NodeModel, UnknownTypeMakesNoNode) {
 }
 
 TEST(NodeModel, ProgramNodesReadTheirProgramFromInputZero) {
+    RegisterNodeTypes();
     Node* draw = CreateNode(DrawNodeType);
     Node* pass = CreateNode(PassNodeType);
     for (Node* node : {draw, pass}) {

@@ -12,14 +12,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/DisplaySize.h"
 #include "graph/CurveNode.h"
-#include "render/ImageNode.h"
-#include "render/MeshNode.h"
 #include "graph/NodeFactory.h"
 #include "graph/NodeType.h"
 #include "graph/ProgramNode.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
 #include "render/ValueNodes.h"
-#include "base/DisplaySize.h"
 #include "tests/graph/GraphFixture.h"
 
 namespace {

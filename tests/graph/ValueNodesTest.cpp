@@ -3,11 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "base/Runtime.h"
 #include "audio/AudioClock.h"
+#include "base/Runtime.h"
 #include "graph/Graph.h"
 #include "graph/NodeFactory.h"
 #include "graph/ProjectLoader.h"
+#include "render/NodeTypes.h"
 #include "render/ValueNodes.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 template <typename T>
 struct Made {
     explicit Made(int32_t type, int32_t inputs, int32_t outputs) {
+        RegisterNodeTypes();
         node = static_cast<T*>(CreateNode(type));
         node->inputCount = inputs;
         node->outputCount = outputs;
@@ -171,6 +173,7 @@ TEST(ValueNodes, CaptureNodeStaysInactive) {
     EXPECT_EQ(node.file, nullptr);
     EXPECT_EQ(node.pixels, nullptr);
 
+    RegisterNodeTypes();
     CreateGraph();
     LoadProject();
     int32_t captureNodes = 0;

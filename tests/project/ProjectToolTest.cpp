@@ -9,11 +9,12 @@
 #include "base/Runtime.h"
 #include "graph/CurveNode.h"
 #include "graph/Graph.h"
-#include "render/ImageNode.h"
-#include "render/MeshNode.h"
 #include "graph/NodeFactory.h"
 #include "graph/Project.h"
 #include "graph/ProjectLoader.h"
+#include "render/ImageNode.h"
+#include "render/MeshNode.h"
+#include "render/NodeTypes.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/ProjectPrinter.h"
 #include "tools/project/SourceParser.h"
@@ -83,7 +84,10 @@ void ExpectSameCurves(CurveNode& loaded, const project::Node& node) {
 // exactly what the tool's Project says, slot by slot.
 void ExpectPlayerLoads(const project::Streams& streams, const project::Project& expected) {
     struct GraphScope {
-        GraphScope() { CreateGraph(); }
+        GraphScope() {
+            RegisterNodeTypes();
+            CreateGraph();
+        }
         ~GraphScope() { DestroyGraph(); }
     } graph;
     float length;
@@ -262,6 +266,22 @@ TEST(ProjectTool, StreamsRoundTripThroughTheFileTheTableAndTheSource) {
          }) {
         EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
     }
+}
+
+TEST(ProjectTool, StreamsWithoutAnOutputNodeRoundTripThroughTheSource) {
+    project::Streams streams = Compile(ShowSource());
+    streams.outputNode = -1;
+    std::string source = project::PrintSource(project::DecodeProject(streams));
+    EXPECT_NE(source.find("\noutput none\n"), std::string::npos) << source;
+    project::Streams again = Compile(source);
+    EXPECT_EQ(again.outputNode, -1);
+    EXPECT_EQ(again.bytes, streams.bytes);
+    EXPECT_EQ(again.shorts, streams.shorts);
+    EXPECT_EQ(again.floats, streams.floats);
+    EXPECT_EQ(again.words, streams.words);
+    // A node of that name is still named by it.
+    project::Project named = project::ParseSource("length 1\noutput none\nnode none ValueNode\n", "show.project");
+    EXPECT_EQ(named.outputNode, 0);
 }
 
 TEST(ProjectTool, FloatsKeepTheirExactBits) {

@@ -1,6 +1,6 @@
 #include "render/FramebufferNodes.h"
-#include "render/MeshNode.h"
 #include "render/Mesh.h"
+#include "render/MeshNode.h"
 #include "render/RenderTarget.h"
 #include "tests/render/RenderNodeFixture.h"
 #include "tests/render/TestPrograms.h"

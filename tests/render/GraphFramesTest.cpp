@@ -2,9 +2,9 @@
 // draw, attachment), a pass reading the attachment, and an output draw into
 // the window after a window clear, run frame by frame through the evaluator.
 #include "graph/Evaluator.h"
+#include "graph/ProjectLoader.h"
 #include "render/FramebufferNodes.h"
 #include "render/PassNodes.h"
-#include "graph/ProjectLoader.h"
 #include "tests/render/RenderNodeFixture.h"
 #include "tests/render/TestPrograms.h"
 

@@ -1,6 +1,6 @@
 #include "render/ImageNode.h"
-#include "render/MeshNode.h"
 #include "render/Mesh.h"
+#include "render/MeshNode.h"
 #include "render/MeshWriter.h"
 #include "tests/render/RenderNodeFixture.h"
 

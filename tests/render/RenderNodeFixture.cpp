@@ -2,6 +2,7 @@
 
 #include "base/DisplaySize.h"
 #include "graph/Evaluator.h"
+#include "render/NodeTypes.h"
 #include "render/ShaderPrograms.h"
 #include "tests/render/TestPrograms.h"
 #include "tests/support/GlTestContext.h"
@@ -14,6 +15,7 @@ GLint GlInteger(GLenum name) {
 
 void RenderNodeTest::SetUp() {
     ASSERT_TRUE(RequireGlContext());
+    RegisterNodeTypes();
     CreateGraph();
     FrameNumber = 0;
     DisplayWidth = 64;

@@ -1,9 +1,9 @@
 #pragma once
 // A fresh Graph per test with helpers to wire render nodes by hand, and a
 // check after every test that the nodes left the GL state as they found it.
-#include "render/GlEntryTable.h"
 #include "graph/Graph.h"
 #include "graph/NodeFactory.h"
+#include "render/GlEntryTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // Live reload against the real show and shaders, copied to a scratch folder,
 // drawn small: a saved value or shader changes the frame at the same beat; a
 // broken one leaves the last good show and programs and names file and line.
-#include "base/DisplaySize.h"
 #include "audio/AudioClock.h"
+#include "base/DisplaySize.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
+#include "render/NodeTypes.h"
 #include "tests/support/GlTestContext.h"
 #include "tools/common/ShowBuild.h"
 #include "tools/common/ShowPrograms.h"
@@ -100,6 +101,7 @@ protected:
         RenderWidth = Width;
         RenderHeight = Height;
         SetClockSource(&ReadClock);
+        RegisterNodeTypes();
         CreateGraph();
         programs_.CompileBuiltIn();
     }

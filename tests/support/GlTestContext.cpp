@@ -1,7 +1,7 @@
 #include "tests/support/GlTestContext.h"
 
-#include "render/GlEntryTable.h"
 #include "platform/Platform.h"
+#include "render/GlEntryTable.h"
 
 #include <cstdio>
 

@@ -10,6 +10,7 @@
 #include "graph/Graph.h"
 #include "graph/NodeFactory.h"
 #include "graph/ProjectLoader.h"
+#include "render/NodeTypes.h"
 #include "render/ValueNodes.h"
 
 namespace inert {
@@ -37,6 +38,7 @@ inline bool IsGlType(int32_t type) {
 
 // The type a node was made as, by comparing with a fresh node of each type.
 inline int32_t TypeOf(const Node& node) {
+    RegisterNodeTypes();
     for (int32_t type = 0; type < NodeTypeCount; ++type) {
         Node* sample = CreateNode(type);
         bool same = typeid(node) == typeid(*sample);
@@ -68,6 +70,7 @@ inline void LoadInertBuiltinProject() {
 // like the clock), every other node i copies node i - 1 and also reads node
 // i / 2, so the last node, the output node, reaches all of them.
 inline void BuildChainGraph(int32_t n) {
+    RegisterNodeTypes();
     GrowArray<Node*>& nodes = TheGraph->nodes;
     for (int32_t i = 0; i < n; ++i) {
         Node* node = CreateNode(ValueNodeType);

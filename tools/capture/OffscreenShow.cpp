@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/DisplaySize.h"
-#include "render/GlEntryTable.h"
 #include "audio/AudioClock.h"
+#include "base/DisplaySize.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
 #include "platform/Platform.h"
+#include "render/GlEntryTable.h"
+#include "render/NodeTypes.h"
 #include "render/ShaderPrograms.h"
 #include "tools/common/ShowBuild.h"
 #include "tools/preview/PreviewScale.h"
@@ -73,6 +74,7 @@ bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std:
 bool RestartOffscreenShow(double previewScale) {
     DestroyGraph();
     FrameNumber = 0;
+    RegisterNodeTypes();
     CreateGraph();
     if (workingCopy && !LoadProject(workingCopy->project)) return false;
     if (!workingCopy) LoadProject();

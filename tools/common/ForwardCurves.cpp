@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/BeatTime.h"
 #include "graph/CurveNode.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
@@ -9,11 +10,8 @@
 
 namespace {
 
-// The time a TimeNode gives at `clock`, computed as it computes it.
-float BeatsAt(double clock) {
-    const float samples = static_cast<float>(clock);
-    return static_cast<float>(static_cast<double>(samples) / 25200.0);
-}
+// The clock of a frame of the forward play, as the frame schedule rounds it.
+uint32_t ClockAt(double samples) { return static_cast<uint32_t>(std::llround(samples)); }
 
 // Runs the curve's own evaluation with `time` in place of its time input.
 void EvaluateCurveAt(CurveNode& curve, float time) {
@@ -36,6 +34,6 @@ void PlayCurvesForward(uint32_t clock, double framePeriod) {
         const int32_t source = curve->inputs[0].source;
         // A curve driven by anything but the music clock has no forward play to follow.
         if (source < 0 || !dynamic_cast<TimeNode*>(TheGraph->nodes[source])) continue;
-        for (int64_t k = frames; k >= 1; --k) EvaluateCurveAt(*curve, BeatsAt(clock - static_cast<double>(k) * framePeriod));
+        for (int64_t k = frames; k >= 1; --k) EvaluateCurveAt(*curve, BeatTimeFromClock(ClockAt(clock - static_cast<double>(k) * framePeriod)));
     }
 }

@@ -4,15 +4,16 @@
 
 #include "graph/CurveNode.h"
 #include "graph/Graph.h"
+#include "graph/ProjectLoader.h"
 #include "render/ImageNode.h"
 #include "render/MeshNode.h"
-#include "graph/ProjectLoader.h"
+#include "render/NodeTypes.h"
 #include "render/ShaderPrograms.h"
 #include "tools/common/SourceFile.h"
+#include "tools/preview/PreviewScale.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/SourceParser.h"
 #include "tools/project/StreamCodec.h"
-#include "tools/preview/PreviewScale.h"
 
 std::unique_ptr<CompiledShow> CompileShow(const std::string& path, std::string& error) {
     auto show = std::make_unique<CompiledShow>();
@@ -42,6 +43,7 @@ std::unique_ptr<CompiledShow> CompileShow(const std::string& path, std::string& 
 
 bool BuildShowGraph(const CompiledShow& show, double scale) {
     DestroyGraph();
+    RegisterNodeTypes();
     CreateGraph();
     if (!LoadProject(show.project)) return false;
     ApplyPreviewScale(*TheGraph, scale);
@@ -87,6 +89,7 @@ bool SameStructure(const project::Project& a, const project::Project& b) {
 
 void PatchShowGraph(const CompiledShow& show, double scale) {
     Graph* running = TheGraph;
+    RegisterNodeTypes();
     CreateGraph();
     LoadProject(show.project);
     ApplyPreviewScale(*TheGraph, scale);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/FramebufferNodes.h"
-#include "render/PassNodes.h"
 #include "graph/ProgramNode.h"
 #include "render/BindingTables.h"
+#include "render/FramebufferNodes.h"
+#include "render/PassNodes.h"
 
 namespace {
 

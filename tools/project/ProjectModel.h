@@ -68,6 +68,9 @@ struct Node {
     std::vector<int32_t> passesPastOutputs;
 };
 
+// What a source's output line names for "no output node" (outputNode -1).
+constexpr const char* NoOutputName = "none";
+
 struct Project {
     float length = 0.0f;
     int32_t outputNode = -1;

@@ -174,6 +174,8 @@ std::string PrintSource(const Project& project) {
     out << "length " << FloatText(project.length) << '\n';
     if (project.outputNode >= 0 && project.outputNode < static_cast<int32_t>(project.nodes.size())) {
         out << "output " << project.nodes[project.outputNode].name << '\n';
+    } else if (project.outputNode == -1) {
+        out << "output " << NoOutputName << '\n';
     }
     for (const Node& node : project.nodes) {
         out << "\nnode " << node.name << ' ' << NodeClassNames[node.type] << " tag " << node.tag << '\n';

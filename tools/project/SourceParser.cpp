@@ -323,8 +323,15 @@ private:
         resolving_ = true;
         if (!outputName_.empty()) {
             auto found = nodeIndex_.find(outputName_);
-            if (found == nodeIndex_.end()) failAt(outputLine_, "output node '" + outputName_ + "' does not exist");
-            project_.outputNode = found->second;
+            // "output none" keeps the format's "no output node" (-1), which the
+            // source printer writes for such streams; a node of that name wins.
+            if (found == nodeIndex_.end() && outputName_ == NoOutputName) {
+                project_.outputNode = -1;
+            } else if (found == nodeIndex_.end()) {
+                failAt(outputLine_, "output node '" + outputName_ + "' does not exist");
+            } else {
+                project_.outputNode = found->second;
+            }
         }
         for (const PendingConnection& pending : pendingConnections_) {
             Node& node = project_.nodes[pending.node];

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graph/Graph.h"
-#include "render/ValueNodes.h"
+#include "graph/SwitchGroups.h"
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/StudioOptions.h"
 

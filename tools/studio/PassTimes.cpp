@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "render/GlEntryTable.h"
 #include "graph/Evaluator.h"
+#include "render/GlEntryTable.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
+#include "render/NodeTypes.h"
 #include "tools/studio/DraftCamera.h"
 #include "tools/studio/FileWatch.h"
 #include "tools/studio/MusicTransport.h"
@@ -129,6 +130,7 @@ bool Studio::Start(std::string& error) {
     if (!text_.Load(StudioFontPath, 15.0f, error)) return false;
 
     SetClockSource(&ReadStudioClock);
+    RegisterNodeTypes();
     CreateGraph();
     programs_.CompileBuiltIn();
     Report(shaderFaults_, programs_.Update(options_.shaders), 0.0, "");

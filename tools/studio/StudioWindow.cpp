@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "base/DisplaySize.h"
-#include "render/GlEntryTable.h"
 #include "platform/Platform.h"
+#include "render/GlEntryTable.h"
 
 namespace {
 

@@ -58,10 +58,15 @@ struct Thread;
 Thread* StartThread(void (*entry)(void*), void* argument);
 bool JoinThread(Thread* thread, uint32_t timeoutMilliseconds);  // false: still running
 
+// No picture, mesh or music of a show comes near this; a larger file is
+// refused before anything is allocated for it.
+constexpr uint64_t MaxDataFileBytes = uint64_t{256} << 20;
+
 // Reads a whole file relative to the working directory; false when it cannot,
 // with a short reason in `why` when one is asked for. Only regular files are
 // read: a folder, a named pipe or a device counts as missing, and opening it
-// never waits for a writer.
+// never waits for a writer. Files over MaxDataFileBytes are refused as "too
+// large".
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents, std::string* why = nullptr);
 
 // One line on the player's standard error, where it has one (Linux); the

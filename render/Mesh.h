@@ -49,6 +49,10 @@ void GenerateNormals(MeshPart& part);
 // normals for parts that have none; leaves vertex array 0 bound.
 void UploadMesh(Mesh& mesh);
 
+// Deletes what UploadMesh made, part by part; parts never uploaded are left
+// alone, so a mesh that never reached the GL needs no context.
+void ReleaseMesh(Mesh& mesh);
+
 // Reads, parses and uploads a mesh file; false, with nothing uploaded, when
 // the file is missing, unreadable or not a well-formed HGM1 file.
 bool LoadMesh(const char* path, Mesh& mesh);

@@ -1,7 +1,12 @@
 #include "render/MeshNode.h"
 #include "render/Mesh.h"
 
-MeshNode::~MeshNode() { delete mesh; }
+// The player keeps its nodes to the end, but a tool that rebuilds the graph
+// destroys them while the GL context lives on.
+MeshNode::~MeshNode() {
+    if (mesh) ReleaseMesh(*mesh);
+    delete mesh;
+}
 
 void MeshNode::evaluate() {
     if (!meshLoaded) {

@@ -59,6 +59,15 @@ void UploadMesh(Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+void ReleaseMesh(Mesh& mesh) {
+    for (MeshPart& part : mesh.parts) {
+        if (part.bufferCount > 0) glDeleteBuffers(part.bufferCount, part.buffers);
+        if (part.vertexArray != 0) glDeleteVertexArrays(1, &part.vertexArray);
+        part.bufferCount = 0;
+        part.vertexArray = 0;
+    }
+}
+
 bool LoadMesh(const char* path, Mesh& mesh) {
     std::vector<uint8_t> file;
     std::string why;

@@ -2,11 +2,12 @@
 # machine. As root it installs what is missing (a second run installs
 # nothing); as anyone else it prints the one line to run and stops.
 
-# Building the player and its show data, and playing the show (run.sh).
+# Building the player, its show data and its tools (the studio draws its
+# panels with Dear ImGui), and playing the show (run.sh).
 ZELVANE_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri
-  libstb-dev libvorbis-dev fonts-dejavu-core
+  libsdl2-dev libpulse-dev libgtk-3-dev libgl-dev libgl1-mesa-dri
+  libstb-dev libvorbis-dev fonts-dejavu-core libimgui-dev
 )
 
 # What test.sh adds: test libraries, a virtual display and the tools that

@@ -28,6 +28,10 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents, std::string
         close(file);
         return Fail(why, "not a regular file");
     }
+    if (static_cast<uint64_t>(info.st_size) > MaxDataFileBytes) {
+        close(file);
+        return Fail(why, "too large (over 256 MB)");
+    }
     const size_t size = static_cast<size_t>(info.st_size);
     contents.resize(size);
     size_t done = 0;

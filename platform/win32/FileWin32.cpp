@@ -21,8 +21,9 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents, std::string
     if (!ok && why) *why = "not a regular file";
     LARGE_INTEGER size = {};
     if (ok) {
-        ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart >= 0 && size.QuadPart <= MAXDWORD;
-        if (!ok && why) *why = "too large to read";
+        ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart >= 0 &&
+             static_cast<uint64_t>(size.QuadPart) <= MaxDataFileBytes;
+        if (!ok && why) *why = "too large (over 256 MB)";
     }
     if (ok) {
         contents.assign(static_cast<size_t>(size.QuadPart), 0);

@@ -38,7 +38,13 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     void Write(const std::map<std::string, std::string>& files) {
-        for (const auto& [name, text] : files) std::ofstream(dir_ / name, std::ios::binary) << text;
+        // A text of "/" stands for a folder of that name.
+        for (const auto& [name, text] : files) {
+            if (text == "/")
+                fs::create_directories(dir_ / name);
+            else
+                std::ofstream(dir_ / name, std::ios::binary) << text;
+        }
     }
 
     fs::path dir_;
@@ -65,6 +71,18 @@ TEST_F(ShaderFolder, PiecesTakeThePlaceOfTheirIncludeLinesAndEachLineKnowsItsOri
     EXPECT_EQ(stage.files, (std::vector<std::string>{"a.frag", "outer.glsl", "inner.glsl"}));
 }
 
+// A stage whose pieces each include the next piece `fanOut` times, `depth`
+// pieces deep.
+std::map<std::string, std::string> FanOut(int fanOut, int depth) {
+    std::map<std::string, std::string> files{{"s.frag", "#version 430\n#include \"p1.glsl\"\n"}};
+    for (int level = 1; level <= depth; ++level) {
+        std::string text;
+        for (int k = 0; k < fanOut && level < depth; ++k) text += "#include \"p" + std::to_string(level + 1) + ".glsl\"\n";
+        files["p" + std::to_string(level) + ".glsl"] = text + "int x;\n";
+    }
+    return files;
+}
+
 TEST_F(ShaderFolder, FaultsNameTheFileAndLine) {
     struct Case {
         const char* name;
@@ -84,8 +102,12 @@ TEST_F(ShaderFolder, FaultsNameTheFileAndLine) {
          {{"s.frag", "#version 430\n#include \"p.glsl\"\n"}, {"p.glsl", "int x;\n#include <q.glsl>\n"}},
          "p.glsl:2: an include line is left after assembly"},
         {"pieces in a circle",
-         {{"s.frag", "#version 430\n#include \"p.glsl\"\n"}, {"p.glsl", "#include \"p.glsl\"\n"}},
-         "p.glsl:1: includes nested deeper than 8 levels"},
+         {{"s.frag", "#version 430\n#include \"p.glsl\"\n"}, {"p.glsl", "int x;\n#include \"p.glsl\"\n"}},
+         "p.glsl:2: includes nested deeper than 8 levels"},
+        {"a folder as a piece", {{"s.frag", "#version 430\n#include \"dir\"\n"}, {"dir", "/"}},
+         "s.frag:2: included file dir is a folder"},
+        {"a folder as the stage", {{"s.frag", "/"}}, "s.frag: is a folder"},
+        {"pieces that fan out", FanOut(10, 6), "p5.glsl:10: more than 10000 includes in one stage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +135,7 @@ TEST(AssemblerTool, KeepsTheToolsConvention) {
                        {"/nonexistent-shaders out.cpp", 1,
                         std::string(StageFiles[0]) + ": cannot be read from /nonexistent-shaders"},
                        {"'" + shaders + "' /nonexistent-dir/out.cpp", 1, "/nonexistent-dir/out.cpp: cannot be written"},
+                       {"'" + shaders + "' /dev/full", 1, "/dev/full: cannot be written"},
                    });
     EXPECT_FALSE(fs::exists("out.cpp"));
 }

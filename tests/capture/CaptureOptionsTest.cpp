@@ -135,7 +135,8 @@ TEST(CaptureOptions, BadArgumentsGiveOneLineNamingTheFault) {
         {{"--beat", "1", "--colour"}, "unknown option '--colour'"},
         {{"--beat", "1", "extra"}, "unexpected argument 'extra'"},
         {{"--beat", "1", "--crop", "--size", "1080x1080"}, "--crop with --size 1080x1080: the display is narrower than 4:3"},
-        {{"--beat", "1", "--crop", "--size", "1280x1024"}, "such as 1365x1024"},
+        {{"--beat", "1", "--crop", "--size", "1280x1024"}, "such as 1366x1024"},
+        {{"--beat", "1", "--crop", "--size", "100x500"}, "such as 667x500"},
         {{"--beat", "1", "--crop=yes"}, "--crop takes no value"},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "tests/capture/CaptureToolFixture.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,8 @@ TEST_F(CaptureTool, InterruptedVideoIsFinishedWithTheFramesWritten) {
 TEST_F(CaptureTool, StopBeforeTheFirstFrameLeavesNoVideo) {
     if (!HaveDisplay() || !HaveFfmpeg()) GTEST_SKIP() << "no display or no ffmpeg";
     // Ten seconds of warm-up (600 frames) keep the first written frame far off.
+    // The video that was there before is kept.
+    std::ofstream(dir_ / "clip.mp4") << "keep";
     BackgroundCapture capture(dir_, {"--from", "20", "--frames", "1000", "--warmup", "10", "--size", "64x48",
                                      "--scale", "0.05", "--out", "clip.mp4"});
     // The note comes once the encoder runs, before the warm-up starts.
@@ -114,7 +117,9 @@ TEST_F(CaptureTool, StopBeforeTheFirstFrameLeavesNoVideo) {
     EXPECT_NE(err.find("zelvane-capture: stopped by SIGTERM after 0 of 1000 frames: no video written\n"),
               std::string::npos)
         << err;
-    EXPECT_FALSE(fs::exists(dir_ / "clip.mp4"));
+    EXPECT_EQ(ReadText(dir_ / "clip.mp4"), "keep");
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
 }
 
 TEST_F(CaptureTool, RangesEndAtTheShowsEnd) {
@@ -140,4 +145,12 @@ TEST_F(CaptureTool, MusicThePlayerCannotDecodeGivesASilentVideo) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.rfind("zelvane-capture: data/music.ogg does not decode as Ogg Vorbis", 0), 0u) << result.err;
     EXPECT_EQ(Streams(dir_ / "clip.mp4"), "video,1\n");
+
+    // A named pipe is named as what it is, not as a missing file.
+    fs::remove(dir_ / "data" / "music.ogg");
+    ASSERT_EQ(mkfifo((dir_ / "data" / "music.ogg").c_str(), 0600), 0);
+    result = Run("--frames 1 --warmup 0 --size 64x48 --scale 0.05 --out clip.mp4");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.rfind("zelvane-capture: data/music.ogg: not a regular file, the video will be silent", 0), 0u)
+        << result.err;
 }

@@ -69,15 +69,63 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(LastLine(missing.err).find("ffmpeg is not installed"), std::string::npos) << missing.err;
 
-    // An ffmpeg that refuses its work stands in for a broken encoder.
+    // ffmpeg stand-ins: one refuses its work, one takes every frame and then
+    // fails to write the file's index yet exits 0, as ffmpeg does on a full
+    // disk. Neither may touch the video that was there before.
     fs::create_directories(dir_ / "bin");
-    std::ofstream(dir_ / "bin" / "ffmpeg") << "#!/bin/sh\necho 'Unknown encoder libx264' >&2\nexit 1\n";
-    fs::permissions(dir_ / "bin" / "ffmpeg", fs::perms::owner_all);
-    ToolResult broken = Run("--frames 2 --warmup 0 --size 160x120 --out clip.mp4", "PATH=\"$PWD/bin:$PATH\" ");
-    EXPECT_EQ(broken.exitCode, 1);
-    std::string last = LastLine(broken.err);
-    EXPECT_NE(last.find("the encoder (ffmpeg) exited with 1"), std::string::npos) << broken.err;
-    EXPECT_NE(last.find("Unknown encoder libx264"), std::string::npos) << broken.err;
-    EXPECT_FALSE(fs::exists(dir_ / "clip.mp4"));
+    std::ofstream(dir_ / "clip.mp4") << "keep";
+    const struct {
+        const char* script;
+        const char* cause;
+    } encoders[] = {
+        {"echo 'Unknown encoder libx264' >&2\nexit 1", "the encoder (ffmpeg) exited with 1 writing "},
+        {"cat >/dev/null\necho 'Error writing trailer: No space left on device' >&2\nexit 0",
+         "the encoder (ffmpeg) reported an error writing "},
+    };
+    for (const auto& encoder : encoders) {
+        std::ofstream(dir_ / "bin" / "ffmpeg") << "#!/bin/sh\n" << encoder.script << "\n";
+        fs::permissions(dir_ / "bin" / "ffmpeg", fs::perms::owner_all);
+        ToolResult broken = Run("--frames 2 --warmup 0 --size 160x120 --out clip.mp4", "PATH=\"$PWD/bin:$PATH\" ");
+        EXPECT_EQ(broken.exitCode, 1);
+        std::string last = LastLine(broken.err);
+        EXPECT_NE(last.find(encoder.cause), std::string::npos) << broken.err;
+        EXPECT_NE(last.find("clip.mp4: "), std::string::npos) << broken.err;
+        EXPECT_EQ(ReadText(dir_ / "clip.mp4"), "keep");
+    }
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"bin", "clip.mp4", "data"}));
+
+    // A folder is not a video's name, and stays as it was.
+    fs::create_directories(dir_ / "folder.mp4");
+    ToolResult folder = Run("--frames 2 --warmup 0 --size 160x120 --out folder.mp4");
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(LastLine(folder.err).find("folder.mp4 is a folder: a video needs a file name"), std::string::npos)
+        << folder.err;
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder.mp4"));
+}
+
+// Pictures and printed values that do not reach their file are failures that
+// name the file and the cause, never "wrote".
+TEST_F(CaptureTool, WriteFaultsAreOneLineErrors) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::create_symlink("/dev/full", dir_ / "full.png");
+    fs::create_directories(dir_ / "shots");
+    fs::create_symlink("/dev/full", dir_ / "shots" / "frame_00001.png");
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--beat 0 --warmup 0 --size 64x48 --scale 0.05 --out full.png", "full.png: No space left on device"},
+        {"--frames 3 --warmup 0 --size 64x48 --scale 0.05 --out shots", "frame_00001.png: No space left on device"},
+        {"--beat 0 --warmup 0 --size 64x48 --dump >/dev/full", "cannot write to standard output: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        ToolResult result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments;
+        EXPECT_NE(LastLine(result.err).find(c.message), std::string::npos) << c.arguments << ": " << result.err;
+        EXPECT_EQ(result.err.find("wrote"), std::string::npos) << result.err;
+    }
 }
 

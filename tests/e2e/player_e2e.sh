@@ -370,7 +370,10 @@ case $case_name in
     # show 143 beats (81.7 s) later: a faster clock ends early, a still one
     # never. A starved machine stalls the sound, and with it the clock, so
     # the show may take longer (the server's log tells how long its stream
-    # ran dry); more than 150 s is a clock that does not follow the sound.
+    # ran dry); and the loop sees the end only once the frame under way is
+    # drawn, which on a software renderer on a busy machine is seconds (see
+    # bench/whole_show_timing.sh). More than 150 s is a clock that does not
+    # follow the sound.
     starved=$(starved_seconds)
     awk -v p="$sound_seconds" 'BEGIN { exit !(p >= 81 && p <= 150) }' ||
       fail "the show ended $sound_seconds s after its sound started ($starved s of it with the stream run dry), not 81 to 150 s"

@@ -43,10 +43,13 @@ TEST_F(Files, AnEmptyFileReadsAsNoBytes) {
     EXPECT_TRUE(contents.empty());
 }
 
-// Anything but a regular file counts as missing and says why; opening a named
-// pipe must not wait for a writer that never comes.
+// Anything but a regular file, or one too large to be show data, counts as
+// missing and says why; opening a named pipe must not wait for a writer that
+// never comes.
 TEST_F(Files, OnlyRegularFilesAreRead) {
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    // Sparse: no disk space and nothing read, only the size is looked at.
+    std::filesystem::resize_file(Write("huge.png", ""), platform::MaxDataFileBytes + 1);
     struct Case {
         std::string path;
         const char* why;
@@ -54,7 +57,8 @@ TEST_F(Files, OnlyRegularFilesAreRead) {
     const Case cases[] = {{(folder / "absent.bin").string(), "No such file or directory"},
                           {folder.string(), "not a regular file"},
                           {(folder / "pipe").string(), "not a regular file"},
-                          {"/dev/zero", "not a regular file"}};
+                          {"/dev/zero", "not a regular file"},
+                          {(folder / "huge.png").string(), "too large (over 256 MB)"}};
     for (const Case& c : cases) {
         std::vector<uint8_t> contents{1, 2, 3};
         std::string why;

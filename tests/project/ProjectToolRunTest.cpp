@@ -15,6 +15,9 @@ TEST(ProjectToolRun, KeepsTheToolsConventionForBadArgumentsAndBadFiles) {
     std::ofstream("empty.project").close();
     std::ofstream("broken.streams") << "ZPRJ\x01\x02";
     std::ofstream("not.streams") << "length 10\n";
+    ASSERT_EQ(RunSplit(std::string("'" ZELVANE_PROJECT_TOOL "' compile '") + ZELVANE_SHOW_SOURCE +
+                       "' show.cpp show.streams").exitCode,
+              0);
     ExpectRefusals(ZELVANE_PROJECT_TOOL, "zelvane-project",
                    {
                        {"", 2, "missing arguments"},
@@ -31,6 +34,8 @@ TEST(ProjectToolRun, KeepsTheToolsConventionForBadArgumentsAndBadFiles) {
                        {"table /nonexistent.streams", 1, "/nonexistent.streams: cannot be read"},
                        {"table broken.streams", 1, "broken.streams: streams file: ends early"},
                        {"source not.streams", 1, "not.streams: not a streams file"},
+                       {"table show.streams >/dev/full", 1, "cannot write to standard output: No space left on device"},
+                       {"source show.streams >/dev/full", 1, "cannot write to standard output: No space left on device"},
                    });
     EXPECT_FALSE(fs::exists("out.cpp"));
 }

@@ -380,12 +380,36 @@ TEST(ProjectTool, RefusesSourcesThatWouldBreakTheShow) {
          "show.project:11: node 'draw' input 'target': node 'target' has no output 'pictureX'"},
         {"unknown system source", Edit(SmallProject, "<- target.target", "<- system monitor"),
          "show.project:11: node 'draw': input 'target': unknown system source 'monitor': width, height, window"},
+        {"system number that is a NaN", Edit(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float <- system 2143289344"),
+         "show.project:8: node 'draw': input 'gain' (2): system 2143289344 reads as a NaN or infinity"},
+        {"system number that is infinite", Edit(SmallProject, "in picture texture 0", "in picture texture 0\n  in gain float <- system 2139095040"),
+         "show.project:8: node 'draw': input 'gain' (2): system 2139095040 reads as a NaN or infinity"},
+        {"length the clock never reaches", Edit(SmallProject, "length 10", "length 200000"),
+         "show.project:1: length: at most 170435 beats, got '200000'"},
+        {"length far past the clock", Edit(SmallProject, "length 10", "length 1e30"),
+         "show.project:1: length: at most 170435 beats, got '1e30'"},
+        {"clear without a framebuffer", Edit(SmallProject, "node clock", "node wipe ClearNode\nnode clock"),
+         "show.project:3: node 'wipe': ClearNode needs a framebuffer as its last input"},
+        {"attachment without a framebuffer", Edit(SmallProject, "node clock", "node look AttachmentNode\n  out colour texture\nnode clock"),
+         "show.project:3: node 'look': AttachmentNode needs a framebuffer as its last input"},
+        {"output number past 32 bits", Edit(SmallProject, "<- target.target", "<- target.2147483647+2147483647+2"),
+         "show.project:11: node 'draw' input 'target': output number out of range in '2147483647+2147483647+2'"},
+        {"output number past 32 bits with a repeat", Edit(SmallProject, "<- target.target", "<- target.2147483647 x2"),
+         "show.project:11: node 'draw' input 'target+1': output number out of range"},
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.source);
         EXPECT_EQ(message.rfind(c.expected, 0), 0u) << c.change << ": " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << c.change;
     }
+}
+
+// Each +k of an output reference once cost a stack frame and a copy of the
+// rest of the line.
+TEST(ProjectTool, LongOutputOffsetChainsCompileInOnePass) {
+    std::string chain = "<- target.target";
+    for (int i = 0; i < 60000; ++i) chain += "+0";
+    EXPECT_EQ(ErrorOf(Edit(SmallProject, "<- target.target", chain)), "");
 }
 
 TEST(ProjectTool, RejectsCurvesThePlayerWouldMisread) {
@@ -416,11 +440,22 @@ node path CurveNode
         {Edit(curve, "Linear Replace", "Linear 3"), "segment 0: unknown blend"},
         {Edit(curve, "key 2 : 4 5 6", "key 2 : 4 nan 6"), "key value: expected a finite number, got 'nan'"},
         {Edit(curve, "segment 0 4", "segment 0 inf"), "segment duration: expected a finite number, got 'inf'"},
+        {Edit(curve, "key 2 : 4 5 6", "key 0 : 4 5 6"),
+         "segment 0 track 0 keys 0 and 1: at the same time, Linear gives no value between them"},
+        {Edit(Edit(curve, "Linear", "CosineBlend"), "key 2 : 4 5 6", "key 2 : 4 5 6\n      key 2 : 7 8 9\n      key 3 : 1 1 1"),
+         "segment 0 track 0 keys 1 and 2: at the same time, CosineBlend gives no value between them"},
+        {Edit(Edit(curve, "Linear", "Hermite"), "key 2 : 4 5 6", "key 2 : 4 5 6\n      key 2 flags 2 : 7 8 9\n      key 3 : 1 1 1"),
+         "segment 0 track 0 keys 1 and 2: at the same time, Hermite gives no value between them"},
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.source);
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
+    // A jump, two keys at one time between others, has a value on each side
+    // under Linear, and Step never interpolates.
+    const std::string jump = Edit(curve, "key 2 : 4 5 6", "key 2 : 4 5 6\n      key 2 : 7 8 9\n      key 3 : 1 1 1");
+    EXPECT_EQ(ErrorOf(jump), "");
+    EXPECT_EQ(ErrorOf(Edit(Edit(curve, "Linear", "Step"), "key 2 : 4 5 6", "key 0 : 4 5 6")), "");
 }
 
 TEST(ProjectTool, StreamsFilesThatEndEarlyAreRefused) {
@@ -432,4 +467,26 @@ TEST(ProjectTool, StreamsFilesThatEndEarlyAreRefused) {
     // Streams that hold fewer elements than their nodes read are refused too.
     streams.words.clear();
     EXPECT_THROW(project::DecodeProject(streams), project::ProjectError);
+}
+
+// A few bytes of counts must not make the reader allocate for items the
+// streams cannot hold, and a connection to a node that does not exist must
+// print as a number.
+TEST(ProjectTool, StreamsAreReadWithinWhatTheyHold) {
+    project::Streams curve;
+    curve.nodeCount = 1;
+    curve.bytes = {17, 0};               // a CurveNode with no outputs
+    curve.shorts = {0, 0, 32767, 32767};  // tag, no inputs, segments, tracks
+    try {
+        project::DecodeProject(curve);
+        ADD_FAILURE() << "accepted";
+    } catch (const project::ProjectError& error) {
+        EXPECT_NE(error.message.find("counts ask for more items than the 6 elements they hold"), std::string::npos)
+            << error.message;
+    }
+    project::Streams streams = Compile(SmallProject);
+    project::Project decoded = project::DecodeProject(streams);
+    decoded.nodes[2].inputs[2].source = -2562;
+    EXPECT_NE(project::PrintSource(decoded).find("<- n-2562.0"), std::string::npos);
+    EXPECT_NE(project::PrintTable(decoded, streams).find("-2562"), std::string::npos);
 }

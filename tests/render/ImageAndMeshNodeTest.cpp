@@ -1,3 +1,4 @@
+#include "base/Runtime.h"
 #include "render/ImageNode.h"
 #include "render/Mesh.h"
 #include "render/MeshNode.h"
@@ -157,4 +158,31 @@ TEST_F(MeshNodeTest, OffersTheFirstTopLevelPartAndRetriesAFailedLoad) {
     EXPECT_EQ(node.outputs[0].value, node.mesh->parts[0].vertexArray);
     EXPECT_NE(node.outputs[0].value, 0u);
     EXPECT_EQ(node.outputs[1].value, 1u);
+}
+
+// A tool that rebuilds its graph destroys mesh nodes while its GL context
+// lives on: the vertex arrays they made go with them.
+TEST_F(MeshNodeTest, ReleasesWhatItMadeWhenDestroyed) {
+    ScratchFile file("mesh.hgm");
+    Mesh source;
+    source.partCount = 1;
+    MeshPart part;
+    part.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    part.indices = {0, 1, 2};
+    source.parts.push_back(part);
+    file.write(WriteMesh(source));
+    auto* node = static_cast<MeshNode*>(CreateNode(MeshNodeType));
+    node->inputCount = 1;
+    node->outputCount = 2;
+    node->fileName = file.path();
+    node->evaluate();
+    const GLuint vertexArray = node->outputs[0].value;
+    ASSERT_NE(vertexArray, 0u);
+    DestroyZeroed(node);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // Binding a name that is no longer a vertex array is an error.
+    glBindVertexArray(vertexArray);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+    glBindVertexArray(0);
 }

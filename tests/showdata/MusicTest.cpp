@@ -209,6 +209,10 @@ TEST(ScoreParser, ReadsEveryKindOfLineAndFaultsNameTheirLine) {
         {"lastchord Dm 5 6", "line 11: lastchord needs a chord, the first beat of a bar and a later release beat"},
         {"tempo 105 fast", "line 11: unexpected fast"},
         {"loop 4", "line 11: unknown keyword loop"},
+        {"tempo 0.001", "line 11: tempo must lie between 20 and 1000 beats a minute"},
+        {"tempo 1e-300", "line 11: tempo must lie between 20 and 1000 beats a minute"},
+        {"tempo 1001", "line 11: tempo must lie between 20 and 1000 beats a minute"},
+        {"length 100000", "the score lasts 952 minutes, more than the 20 a score may"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(ParseScore(good + c.extra + "\n", score, error)) << c.extra;

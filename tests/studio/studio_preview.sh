@@ -54,15 +54,18 @@ next_still() {
     [ "$(count_stills)" -eq "$stills" ] && break
   done
   beat=$(grep 'still at beat' "$artifacts/out" | tail -n 1 | sed 's/.*still at beat \([^:]*\):.*/\1/')
+  size=$(grep 'still at beat' "$artifacts/out" | tail -n 1 | sed 's/.* --size \([0-9x]*\) .*/\1/')
 }
 
-# Compares the window with the capture tool's frame at $beat.
+# Looks for the capture tool's frame at $beat, of the picture's size, in the
+# window beside the studio's panels.
 same_as_capture() {
   sleep 0.5
   import -window "$window" "png:$artifacts/studio-$1.png" || fail "no screenshot ($1)"
-  "$capture" --root "$root" --beat "$beat" --size 320x240 --scale 0.125 --project show.project --shaders shaders \
+  "$capture" --root "$root" --beat "$beat" --size "$size" --scale 0.125 --project show.project --shaders shaders \
     --out "$artifacts/capture-$1.png" 2>>"$artifacts/capture.err" || fail "the capture tool failed ($1)"
-  differing=$(compare -metric AE "$artifacts/studio-$1.png" "$artifacts/capture-$1.png" null: 2>&1)
+  differing=$(compare -metric AE -subimage-search "$artifacts/studio-$1.png" "$artifacts/capture-$1.png" null: 2>&1 |
+    cut -d' ' -f1)
   [ "$differing" = "0" ] || fail "after $1, at beat $beat, $differing pixels differ from the capture tool's"
   echo "$1: beat $beat, the same picture"
 }

@@ -1,8 +1,9 @@
 #include "tools/assembler/ShaderAssembler.h"
 
 #include <algorithm>
-
-#include "tools/common/SourceFile.h"
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -10,7 +11,26 @@ constexpr std::string_view VersionLine = "#version 430\n";
 constexpr std::string_view IncludeOpening = "#include \"";
 // Deeper than this, pieces are taken to name each other in a circle.
 constexpr int MaxDepth = 8;
+// The library's stages are tens of kilobytes. Pieces that each include
+// several others multiply within the depth limit, so the whole is capped too.
+constexpr size_t MaxAssembledBytes = size_t{4} << 20;
+constexpr int MaxIncludes = 10000;
 
+// Only regular files are read: a folder would read as empty and a named pipe
+// would wait for a writer. Empty `why` with false: the file does not exist.
+bool ReadFile(const std::string& path, std::string& text, std::string& why) {
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    why.clear();
+    if (failure || !std::filesystem::exists(status)) return false;
+    if (std::filesystem::is_directory(status)) return why = "is a folder", false;
+    if (!std::filesystem::is_regular_file(status)) return why = "is not a regular file", false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return why = "cannot be read", false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) return why = "cannot be read", false;
+    return true;
+}
 
 class Assembler {
 public:
@@ -18,7 +38,6 @@ public:
         : folder_(folder), out_(out), error_(error) {}
 
     bool Expand(const std::string& file, const std::string& text, int depth) {
-        if (depth > MaxDepth) return Fail({file, 1}, "includes nested deeper than " + std::to_string(MaxDepth) + " levels");
         Remember(file);
         int32_t line = 1;
         size_t at = 0;
@@ -28,10 +47,17 @@ public:
                 const size_t nameEnd = text.find('"', nameStart);
                 if (nameEnd != std::string::npos && nameEnd > nameStart) {
                     const std::string name = text.substr(nameStart, nameEnd - nameStart);
-                    std::string piece, problem;
-                    if (!ReadSourceFile(folder_ + "/" + name, piece, problem))
-                        return Fail({file, line}, "included file " + name + " " + problem);
+                    if (depth + 1 > MaxDepth)
+                        return Fail({file, line}, "includes nested deeper than " + std::to_string(MaxDepth) + " levels");
+                    if (++includes_ > MaxIncludes)
+                        return Fail({file, line}, "more than " + std::to_string(MaxIncludes) + " includes in one stage");
+                    std::string piece, why;
+                    if (!ReadFile(folder_ + "/" + name, piece, why))
+                        return Fail({file, line}, "included file " + name + (why.empty() ? " does not exist" : " " + why));
                     if (!Expand(name, piece, depth + 1)) return false;
+                    if (out_.text.size() > MaxAssembledBytes)
+                        return Fail({file, line}, "the stage grows past " + std::to_string(MaxAssembledBytes >> 20) +
+                                                      " MB with this include");
                     at = nameEnd + 1;
                     continue;
                 }
@@ -63,6 +89,7 @@ private:
     AssembledStage& out_;
     AssemblyError& error_;
     bool lineStart_ = true;
+    int includes_ = 0;
 };
 
 }  // namespace
@@ -76,10 +103,9 @@ std::string DescribeError(const AssemblyError& error) {
 bool AssembleStage(const std::string& folder, const std::string& stage, AssembledStage& out,
                    AssemblyError& error) {
     out = {};
-    std::string text, problem;
-    if (!ReadSourceFile(folder + "/" + stage, text, problem)) {
-        error = {{stage, 0}, problem == "cannot be read" || problem == "does not exist" ? "cannot be read from " + folder
-                                                                              : problem + " in " + folder};
+    std::string text, why;
+    if (!ReadFile(folder + "/" + stage, text, why)) {
+        error = {{stage, 0}, why.empty() || why == "cannot be read" ? "cannot be read from " + folder : why};
         return false;
     }
     if (text.compare(0, VersionLine.size(), VersionLine) != 0) {

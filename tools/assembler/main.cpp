@@ -1,5 +1,6 @@
 // Writes the player's built-in shader texts: every stage of the stage table
 // assembled from the shader folder, as one C++ source.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,11 +31,17 @@ int main(int argc, char** argv) {
     std::string source, error;
     if (!ShaderLibrarySource(texts, source, error)) return cli::Fail(tool, error);
 
-    // Leave an unchanged file alone so nothing downstream rebuilds.
-    std::ifstream previousFile(outPath, std::ios::binary);
-    std::ostringstream previous;
-    previous << previousFile.rdbuf();
-    if (previousFile && previous.str() == source) return cli::ExitSuccess;
+    // Leave an unchanged file alone so nothing downstream rebuilds. Only a
+    // regular file of the same size is read back: a device or a named pipe
+    // could give bytes without end or none at all.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(outPath, ignored) &&
+        std::filesystem::file_size(outPath, ignored) == source.size()) {
+        std::ifstream previousFile(outPath, std::ios::binary);
+        std::ostringstream previous;
+        previous << previousFile.rdbuf();
+        if (previousFile && previous.str() == source) return cli::ExitSuccess;
+    }
     std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
     out << source;
     out.close();

@@ -177,11 +177,12 @@ bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options
         return false;
     }
     // The player cuts the 4:3 picture at the sides on such a display, so
-    // there is no whole 4:3 picture to keep.
+    // there is no whole 4:3 picture to keep. The width suggested is rounded
+    // up, so that it passes this check itself.
     if (options.crop && int64_t{options.width} * 1080 < int64_t{options.height} * 1440) {
         error = "--crop with --size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                 ": the display is narrower than 4:3 and cuts the picture; give a size at least 4:3 wide, such as " +
-                std::to_string(int64_t{options.height} * 1440 / 1080) + "x" + std::to_string(options.height);
+                std::to_string((int64_t{options.height} * 1440 + 1079) / 1080) + "x" + std::to_string(options.height);
         return false;
     }
     options.mode = haveRange ? CaptureMode::Range : CaptureMode::Frame;

@@ -40,9 +40,7 @@ std::string BeatText(double samples) {
 // True when the player's own decoder reads the music: the player plays a file
 // it cannot decode silently, and the video should come out the same way
 // rather than fail in the encoder.
-bool MusicDecodes(const char* path) {
-    std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes)) return false;
+bool MusicDecodes(const std::vector<uint8_t>& bytes) {
     MusicBuffer music;
     bool decodes = DecodeMusic(bytes.data(), bytes.size(), music) > 0;
     std::free(music.samples);
@@ -70,6 +68,11 @@ public:
         count_ = count;
         PixelRect picture = PictureRect(options_);
         if (WritesVideo(options_)) {
+            std::error_code ignored;
+            if (fs::is_directory(options_.out, ignored)) {
+                error = options_.out + " is a folder: a video needs a file name";
+                return false;
+            }
             std::string ffmpeg = FindProgram("ffmpeg");
             if (ffmpeg.empty()) {
                 error = "ffmpeg is not installed: install it for .mp4 output, or give a folder to --out for PNGs";
@@ -81,9 +84,14 @@ public:
             settings.height = picture.height;
             settings.fps = options_.fps;
             settings.musicStartSeconds = options_.startSamples / SamplesPerSecond;
-            if (!fs::is_regular_file("data/music.ogg"))
+            std::vector<uint8_t> music;
+            std::string why;
+            std::error_code absent;
+            if (!fs::exists(fs::symlink_status("data/music.ogg", absent)))
                 Note("no data/music.ogg, the video will be silent");
-            else if (!MusicDecodes("data/music.ogg"))
+            else if (!platform::ReadWholeFile("data/music.ogg", music, &why))
+                Note("data/music.ogg: " + why + ", the video will be silent");
+            else if (!MusicDecodes(music))
                 Note("data/music.ogg does not decode as Ogg Vorbis (the player plays silently too): the video has no sound");
             else
                 settings.musicPath = "data/music.ogg";
@@ -121,12 +129,12 @@ public:
         if (options_.mode == CaptureMode::Frame)
             return Note("stopped by " + signal + (written ? ": the picture is in " + options_.out : ": no picture written"));
         if (!video_) return Note(stopped + "the frames written are in " + options_.out);
-        std::string error;
-        bool finished = video_->close(error);
-        if (written == 0 || !finished) {
-            std::remove(options_.out.c_str());
-            return Note(stopped + "no video written" + (finished ? "" : " (" + error + ")"));
+        if (written == 0) {
+            video_->abandon();
+            return Note(stopped + "no video written");
         }
+        std::string error;
+        if (!video_->close(error)) return Note(stopped + "no video written (" + error + ")");
         Note(stopped + options_.out + " is finished and plays those frames");
     }
 
@@ -237,7 +245,17 @@ int RunCapture(CaptureOptions options) {
     if (writesPictures && !output.close(error)) return Fail(error);
     progress.finish();
 
-    if (options.dump) PrintShowValues(stdout, schedule.written.back());
+    if (options.dump) {
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* values = open_memstream(&text, &size);
+        if (!values) return Fail("cannot hold the values to print");
+        PrintShowValues(values, schedule.written.back());
+        std::fclose(values);
+        const std::string printed(text, size);
+        std::free(text);
+        if (int exit = cli::PrintResult(CaptureCommandLine, printed); exit != cli::ExitSuccess) return exit;
+    }
     if (options.mode == CaptureMode::Range) {
         double frames = static_cast<double>(count);
         std::fprintf(stderr, "wrote %lld frames to %s in %s: render %.3f s/frame, %s %.3f s/frame\n",

@@ -11,6 +11,12 @@ int StopSignal();
 // "SIGINT" or "SIGTERM".
 const char* StopSignalName();
 
+// What a second signal leaves behind unless it is told: the encoder child
+// (killed) and up to two files of the tool's own, an unfinished video and the
+// encoder's log (removed). Paths longer than the buffer are not kept. Pass
+// -1 and nulls to forget them.
+void SetAbandonCleanup(int child, const char* partialFile, const char* logFile);
+
 // Ends the process the way the signal would have, so that a shell or a make
 // running the tool sees it was interrupted. Call after the clean-up.
 [[noreturn]] void EndByStopSignal();

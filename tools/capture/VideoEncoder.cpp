@@ -1,6 +1,7 @@
 #include "tools/capture/VideoEncoder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include "tools/capture/StopSignals.h"
 
 std::string FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -43,17 +46,31 @@ std::string FormatNumber(double value) {
 
 }  // namespace
 
-VideoEncoder::~VideoEncoder() {
-    std::string ignored;
-    if (pid_ > 0) close(ignored);
-}
+// A video not closed on purpose is unfinished: the run failed elsewhere.
+VideoEncoder::~VideoEncoder() { abandon(); }
 
 bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error) {
     settings_ = settings;
+    // The video is made under a name of its own beside the target and takes
+    // the target's name only once it is whole, so a failed or stopped capture
+    // never touches a file that was there before.
+    std::string partialTemplate = settings.path + ".partial-XXXXXX";
+    int partialFile = mkstemp(partialTemplate.data());
+    if (partialFile < 0) {
+        error = "cannot write beside " + settings.path + ": " + std::strerror(errno);
+        return false;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(partialFile, 0666 & ~mask);
+    ::close(partialFile);
+    partialPath_ = partialTemplate;
+
     char logTemplate[] = "/tmp/zelvane-capture-ffmpeg-XXXXXX";
     int logFile = mkstemp(logTemplate);
     if (logFile < 0) {
         error = std::string("cannot make a log file for the encoder: ") + std::strerror(errno);
+        unlink(partialPath_.c_str());
         return false;
     }
     logPath_ = logTemplate;
@@ -67,12 +84,13 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
                                  "-map", "0:v:0", "-map", "1:a:0", "-c:a", "aac", "-b:a", "192k", "-shortest"});
     }
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-                             "-movflags", "+faststart", settings.path});
+                             "-movflags", "+faststart", "-f", "mp4", partialPath_});
 
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         ::close(logFile);
         error = std::string("cannot start the encoder: ") + std::strerror(errno);
+        removeOwnFiles();
         return false;
     }
     pid_t pid = fork();
@@ -81,6 +99,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         error = std::string("cannot start the encoder: ") + std::strerror(errno);
+        removeOwnFiles();
         return false;
     }
     if (pid == 0) {
@@ -104,6 +123,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
     fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC);
     input_ = pipeEnds[1];
     pid_ = pid;
+    SetAbandonCleanup(pid_, partialPath_.c_str(), logPath_.c_str());
     return true;
 }
 
@@ -115,7 +135,8 @@ bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgb, std::string& erro
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             // The encoder has gone; its exit status and log say why.
-            if (close(error)) error = failure("stopped taking frames");
+            takingFrames_ = false;
+            close(error);
             return false;
         }
         data += written;
@@ -137,11 +158,38 @@ bool VideoEncoder::close(std::string& error) {
         std::string how = WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
                                             : std::string("was killed");
         error = failure(how);
+    } else if (!takingFrames_) {
+        ok = false;
+        error = failure("stopped taking frames");
+    } else if (!LastLine(logPath_).empty()) {
+        // ffmpeg can end with status 0 after failing to write the file's
+        // index (a full disk): at the error log level any line is a fault.
+        ok = false;
+        error = failure("reported an error");
+    } else if (rename(partialPath_.c_str(), settings_.path.c_str()) != 0) {
+        ok = false;
+        error = "cannot name the finished video " + settings_.path + ": " + std::strerror(errno);
+    } else {
+        partialPath_.clear();
     }
-    unlink(logPath_.c_str());
     // A video cut short plays as if it were whole, so none is left behind.
-    if (!ok) std::remove(settings_.path.c_str());
+    removeOwnFiles();
     return ok;
+}
+
+void VideoEncoder::abandon() {
+    takingFrames_ = false;
+    std::string ignored;
+    close(ignored);
+    removeOwnFiles();
+}
+
+void VideoEncoder::removeOwnFiles() {
+    SetAbandonCleanup(-1, nullptr, nullptr);
+    if (!logPath_.empty()) unlink(logPath_.c_str());
+    if (!partialPath_.empty()) unlink(partialPath_.c_str());
+    logPath_.clear();
+    partialPath_.clear();
 }
 
 std::string VideoEncoder::failure(const std::string& what) {

@@ -28,14 +28,21 @@ public:
 
     bool open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error);
     bool writeFrame(const std::vector<uint8_t>& rgb, std::string& error);
-    // Ends the stream and waits for the encoder; false when it failed.
+    // Ends the stream and waits for the encoder; when it finished cleanly the
+    // video takes its name, else false and nothing of it is left.
     bool close(std::string& error);
+    // Ends the stream and keeps nothing of it.
+    void abandon();
 
 private:
     std::string failure(const std::string& what);
+    // The unfinished video and the log; after a rename only the log is left.
+    void removeOwnFiles();
 
     VideoSettings settings_;
     int input_ = -1;
     int pid_ = -1;
     std::string logPath_;
+    std::string partialPath_;
+    bool takingFrames_ = true;
 };

@@ -1,6 +1,8 @@
 #include "tools/common/CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace cli {
 
@@ -155,6 +157,17 @@ int Fail(const Tool& tool, const std::string& message) {
 }
 
 void Note(const Tool& tool, const std::string& message) { PrintLine(tool, message); }
+
+int PrintResult(const Tool& tool, const std::string& text) {
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    int cause = errno;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (cause == 0) cause = errno;
+    if (written && flushed && !std::ferror(stdout)) return ExitSuccess;
+    return Fail(tool, std::string("cannot write to standard output") +
+                          (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()));
+}
 
 std::string FileMessage(const std::string& path, const std::string& message) {
     size_t digits = message.rfind("line ", 0) == 0 ? message.find_first_not_of("0123456789", 5) : std::string::npos;

@@ -96,6 +96,10 @@ int Fail(const Tool& tool, const std::string& message);
 // should know although the tool goes on (a silent video, a clamped range).
 void Note(const Tool& tool, const std::string& message);
 
+// Writes a tool's result to standard output and returns ExitSuccess, or
+// reports that it could not be written whole (a full disk, a closed pipe,
+// /dev/full) and returns ExitFailure: a lost result is a failure.
+int PrintResult(const Tool& tool, const std::string& text);
 // A fault in a file as the convention spells it: "PATH:N: what" for a message
 // of the form "line N: what" (the form the tools' readers give), otherwise
 // "PATH: message".

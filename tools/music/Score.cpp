@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -128,6 +129,11 @@ bool ParseLine(const std::string& keyword, std::istringstream& words, Score& sco
         double value = 0;
         if (!(words >> word) || !ParseNumber(word, value) || value <= 0 || value > 100000)
             return why = keyword + " needs a positive number", false;
+        if (keyword == "tempo" && (value < MinTempo || value > MaxTempo)) {
+            return why = "tempo must lie between " + std::to_string(static_cast<int>(MinTempo)) + " and " +
+                         std::to_string(static_cast<int>(MaxTempo)) + " beats a minute",
+                   false;
+        }
         (keyword == "tempo" ? score.tempo : score.lengthBeats) = value;
     } else if (keyword == "chords") {
         while (words >> word) {
@@ -222,5 +228,14 @@ bool ParseScore(const std::string& text, Score& score, std::string& error) {
     else if (score.chords.empty()) missing = "chords";
     else if (score.sections.empty()) missing = "section";
     if (!missing.empty()) return error = "the score has no " + missing, false;
+    // The whole piece is rendered in memory at once: a few times its length
+    // in 32-bit samples.
+    const double seconds = score.lengthBeats * 60.0 / score.tempo;
+    if (seconds > MaxSeconds) {
+        char text[160];
+        std::snprintf(text, sizeof text, "the score lasts %.0f minutes, more than the %.0f a score may", seconds / 60.0,
+                      MaxSeconds / 60.0);
+        return error = text, false;
+    }
     return true;
 }

@@ -45,6 +45,11 @@ struct Fill {
     std::vector<std::string> parts;
 };
 
+// Scores are refused outside these before anything is rendered.
+constexpr double MinTempo = 20;
+constexpr double MaxTempo = 1000;
+constexpr double MaxSeconds = 20 * 60;
+
 struct Score {
     double tempo = 0;        // beats per minute
     double lengthBeats = 0;  // how much to render

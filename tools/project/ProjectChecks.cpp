@@ -8,6 +8,20 @@ namespace project {
 
 namespace {
 
+// Node classes that read their framebuffer from their last input: with no
+// input at all they would read the slot before the first.
+struct InputNeed {
+    int32_t type;
+    size_t least;
+    const char* what;
+};
+const InputNeed InputNeeds[] = {
+    {1, 1, "a framebuffer as its last input"},  // ClearNode
+    {9, 1, "a framebuffer as its last input"},  // AttachmentNode
+};
+
+bool FloatBitsFinite(uint32_t bits) { return (bits & 0x7f800000u) != 0x7f800000u; }
+
 class Checker {
 public:
     Checker(const Project& project, const std::string& sourceName)
@@ -46,6 +60,11 @@ private:
         }
         // The output count is stored in one signed byte.
         if (node.outputs.size() > 127) fail(&node, std::to_string(node.outputs.size()) + " outputs, more than a byte holds");
+        for (const InputNeed& need : InputNeeds) {
+            if (node.type == need.type && node.inputs.size() < need.least) {
+                fail(&node, std::string(NodeClassNames[node.type]) + " needs " + need.what);
+            }
+        }
         for (size_t k = 0; k < node.inputs.size(); ++k) checkInput(node, k);
         for (size_t c = 0; c < node.outputs.size(); ++c) checkOutput(node, c);
         checkProgram(node);
@@ -64,6 +83,12 @@ private:
     void checkInput(const Node& node, size_t k) {
         const Input& input = node.inputs[k];
         checkKind(node, input.kind, inputName(node, k));
+        // A float input reads a system number's bits as they are: refused as
+        // a NaN or infinity would be as a constant.
+        if (input.source == SystemSource && input.kind == KindFloat && !FloatBitsFinite(input.value)) {
+            fail(&node, inputName(node, k) + ": system " + std::to_string(input.value) +
+                            " reads as a NaN or infinity in a float");
+        }
         if (input.source == ConstantSource || input.source == SystemSource) return;
         if (input.source < 0 || input.source >= static_cast<int32_t>(project_.nodes.size())) {
             fail(&node, inputName(node, k) + ": connected to node " + std::to_string(input.source) +
@@ -140,7 +165,11 @@ private:
             if (!BlendName(segment.blend)) fail(&node, where + ": unknown blend");
             if (!(segment.duration >= 0.0f)) fail(&node, where + ": negative duration");
             if (segment.tracks.size() > 32767) fail(&node, where + ": more tracks than a short holds");
-            for (size_t t = 0; t < segment.tracks.size(); ++t) checkTrack(node, segment.tracks[t], where + " track " + std::to_string(t));
+            for (size_t t = 0; t < segment.tracks.size(); ++t) {
+                const std::string trackWhere = where + " track " + std::to_string(t);
+                checkTrack(node, segment.tracks[t], trackWhere);
+                checkKeyGaps(node, segment.tracks[t], segment.interpolation, trackWhere);
+            }
         }
     }
 
@@ -168,6 +197,38 @@ private:
             }
             if (key.flags < -128 || key.flags > 127) fail(&node, keyWhere + ": flags outside a byte");
             if (k > 0 && !(track.keys[k - 1].time <= key.time)) fail(&node, keyWhere + ": keys out of time order");
+        }
+    }
+
+    // Two keys at one time leave no gap to divide by. Step never divides;
+    // Linear and CatmullRom divide by the last gap past the last key;
+    // CosineBlend divides by the gaps on both sides of the current one;
+    // Hermite by the outer gaps where the keys' flags ask for their slope.
+    void checkKeyGaps(const Node& node, const Track& track, int32_t interpolation, const std::string& where) {
+        const size_t n = track.keys.size();
+        for (size_t k = 1; k < n; ++k) {
+            if (track.keys[k - 1].time != track.keys[k].time) continue;
+            const bool last = k + 1 == n;
+            bool noValue = false;
+            switch (interpolation) {
+                case 1:  // Linear
+                case 2:  // CatmullRom
+                    noValue = last;
+                    break;
+                case 3:  // CosineBlend
+                    noValue = true;
+                    break;
+                case 4:  // Hermite
+                    noValue = last || (track.keys[k].flags & 2) != 0 || (track.keys[k - 1].flags & 1) != 0;
+                    break;
+                default:
+                    break;
+            }
+            if (noValue) {
+                fail(&node, where + " keys " + std::to_string(k - 1) + " and " + std::to_string(k) +
+                                ": at the same time, " + InterpolationName(interpolation) +
+                                " gives no value between them");
+            }
         }
     }
 

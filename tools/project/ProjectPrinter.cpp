@@ -186,7 +186,7 @@ std::string PrintSource(const Project& project) {
             } else if (input.source == SystemSource) {
                 out << "<- system " << static_cast<int32_t>(input.value);
             } else {
-                bool known = input.source < static_cast<int32_t>(project.nodes.size());
+                bool known = input.source >= 0 && input.source < static_cast<int32_t>(project.nodes.size());
                 out << "<- " << (known ? project.nodes[input.source].name : "n" + std::to_string(input.source))
                     << "." << input.value;
             }

@@ -6,11 +6,15 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace project {
 
 namespace {
+
+// The longest show the player's 32-bit sample clock can reach, in whole beats.
+constexpr int32_t MaxLengthBeats = 170435;
 
 // A connection waiting for every node to be known.
 struct PendingConnection {
@@ -80,6 +84,11 @@ private:
             // The player ends the show once the clock reaches the length: at
             // 0 or below it quits at once.
             if (!(project_.length > 0.0f)) fail("length: expected a number of beats above 0, got '" + words_[1] + "'");
+            // The player's clock counts 25200 samples a beat in 32 bits: a
+            // longer show would never reach its end.
+            if (static_cast<double>(project_.length) * 25200.0 > 4294967295.0) {
+                fail("length: at most " + std::to_string(MaxLengthBeats) + " beats, got '" + words_[1] + "'");
+            }
             lengthLine_ = line_;
         } else if (verb == "output") {
             expectWords(2, "output NODE");
@@ -295,18 +304,31 @@ private:
         node.segments.back().tracks.back().keys.push_back(key);
     }
 
-    // An output named name (or name+k), or a bare output number.
+    // An output named name (or name+k+j...), or a bare output number. The
+    // offsets are peeled off from the right in one pass: a long chain of them
+    // must cost neither a stack frame nor a copy of the rest each.
     int32_t outputIndex(const Node& node, const std::string& reference, const std::string& slot) {
-        if (isInteger(reference)) return parseInt(reference, slot);
-        for (size_t c = 0; c < node.outputs.size(); ++c) {
-            if (node.outputs[c].name == reference) return static_cast<int32_t>(c);
-        }
-        size_t plus = reference.rfind('+');
-        if (plus != std::string::npos && plus > 0 && isInteger(reference.substr(plus + 1))) {
-            int32_t base = outputIndex(node, reference.substr(0, plus), slot);
-            return base + parseInt(reference.substr(plus + 1), slot);
+        std::string_view base = reference;
+        int64_t offset = 0;
+        for (;;) {
+            if (isInteger(base)) return checkedIndex(parseInt(std::string(base), slot) + offset, reference, slot);
+            for (size_t c = 0; c < node.outputs.size(); ++c) {
+                if (node.outputs[c].name == base) return checkedIndex(static_cast<int64_t>(c) + offset, reference, slot);
+            }
+            size_t plus = base.rfind('+');
+            if (plus == std::string_view::npos || plus == 0 || !isInteger(base.substr(plus + 1))) break;
+            offset += parseInt(std::string(base.substr(plus + 1)), slot);
+            if (offset > INT32_MAX || offset < INT32_MIN) checkedIndex(offset, reference, slot);
+            base = base.substr(0, plus);
         }
         fail(where() + slot + ": node '" + node.name + "' has no output '" + reference + "'");
+    }
+
+    // Output numbers are stored in 32 bits; a sum past them would wrap to a
+    // small, valid-looking output.
+    int32_t checkedIndex(int64_t index, const std::string& reference, const std::string& slot) {
+        if (index < INT32_MIN || index > INT32_MAX) fail(where() + slot + ": output number out of range in '" + reference + "'");
+        return static_cast<int32_t>(index);
     }
 
     // What only the whole source can show.
@@ -345,7 +367,8 @@ private:
             const Node& source = project_.nodes[found->second];
             std::string slot = "node '" + node.name + "' input '" + input.name + "'";
             input.source = found->second;
-            input.value = static_cast<uint32_t>(outputIndex(source, pending.sourceOutput, slot) + pending.offset);
+            const int64_t index = static_cast<int64_t>(outputIndex(source, pending.sourceOutput, slot)) + pending.offset;
+            input.value = static_cast<uint32_t>(checkedIndex(index, pending.sourceOutput, slot));
         }
         for (const PendingPass& pending : pendingPasses_) {
             Node& node = project_.nodes[pending.node];
@@ -360,7 +383,7 @@ private:
         }
     }
 
-    static bool isInteger(const std::string& word) {
+    static bool isInteger(std::string_view word) {
         if (word.empty()) return false;
         size_t i = word[0] == '-' || word[0] == '+' ? 1 : 0;
         if (i == word.size()) return false;

@@ -82,7 +82,7 @@ void Walk(Project& project, Io& io) {
         EachKey(segments, [&](Track&, Key& key) { io.floatValue(key.time); });
         EachKey(segments, [&](Track&, Key& key) { io.byte(key.flags); });
         EachKey(segments, [&](Track& track, Key& key) {
-            key.values.resize(track.components > 0 ? static_cast<size_t>(track.components) : 0);
+            io.count(key.values, track.components);
             for (float& value : key.values) io.floatValue(value);
         });
     }
@@ -140,7 +140,9 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const Streams& streams) : streams_(streams) {}
+    explicit Reader(const Streams& streams)
+        : streams_(streams),
+          elements_(streams.bytes.size() + streams.shorts.size() + streams.floats.size() + streams.words.size()) {}
 
     void byte(int32_t& value) { value = take(streams_.bytes, bytes_, "byte"); }
     void shortValue(int32_t& value) { value = take(streams_.shorts, shorts_, "short"); }
@@ -158,10 +160,19 @@ public:
     }
     int32_t shortCount(size_t) { return take(streams_.shorts, shorts_, "short"); }
     int32_t byteCount(size_t) { return take(streams_.bytes, bytes_, "byte"); }
-    // Counts of 0 or less mean none.
+    // Counts of 0 or less mean none. Every item read takes at least one
+    // element of its own from the streams, so counts that add up to more than
+    // the streams hold are refused before anything is made for them: a few
+    // bytes of counts could otherwise ask for gigabytes.
     template <typename T>
     void count(std::vector<T>& items, int32_t stored) {
-        items.resize(stored > 0 ? static_cast<size_t>(stored) : 0);
+        const size_t wanted = stored > 0 ? static_cast<size_t>(stored) : 0;
+        promised_ += wanted;
+        if (promised_ > elements_) {
+            throw ProjectError{"the streams end early: their counts ask for more items than the " +
+                               std::to_string(elements_) + " elements they hold"};
+        }
+        items.resize(wanted);
     }
     // Slot counts beyond the node's slots are cut to them, as the player's
     // loader does: it reads the elements of that many slots and no more.
@@ -219,6 +230,8 @@ private:
     }
 
     const Streams& streams_;
+    const size_t elements_;
+    size_t promised_ = 0;
     size_t bytes_ = 0, shorts_ = 0, floats_ = 0, words_ = 0;
     size_t stringsAt_ = 0;
 };

@@ -1,11 +1,11 @@
 // The Project compiler: turns the show's readable Project source into the
 // player's four streams, and prints streams back as a table or as source.
+#include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "tools/common/CommandLine.h"
-#include "tools/common/SourceFile.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/ProjectPrinter.h"
 #include "tools/project/SourceParser.h"
@@ -22,10 +22,13 @@ const cli::Tool Tool{
     {}, 2, 4};
 
 std::string ReadFile(const std::string& path) {
-    std::string text, problem;
-    if (!ReadSourceFile(path, text, problem))
-        throw project::ProjectError{path + ": " + (problem == "does not exist" ? "cannot be read" : problem)};
-    return text;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) throw project::ProjectError{path + ": is a folder, not a file"};
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw project::ProjectError{path + ": cannot be read"};
+    std::ostringstream data;
+    data << file.rdbuf();
+    return data.str();
 }
 
 void WriteFile(const std::string& path, const std::string& data) {
@@ -67,9 +70,8 @@ int Run(const std::vector<std::string>& words) {
     if (command == "table" || command == "source") {
         if (words.size() != 2) return cli::UsageError(Tool, command + " takes one STREAMS file");
         StreamsFile file = ReadStreams(words[1]);
-        std::cout << (command == "table" ? project::PrintTable(file.decoded, file.streams)
-                                         : project::PrintSource(file.decoded));
-        return cli::ExitSuccess;
+        return cli::PrintResult(Tool, command == "table" ? project::PrintTable(file.decoded, file.streams)
+                                                         : project::PrintSource(file.decoded));
     }
     return cli::UsageError(Tool, "unknown command '" + command + "': compile, table or source");
 }

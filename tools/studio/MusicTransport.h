@@ -32,6 +32,8 @@ public:
     int64_t Heard();
     // Whether a sound device plays the music (else the wall clock counts).
     bool audible();
+    // The decoded music (empty when none was loaded).
+    const MusicBuffer& music() const { return music_; }
 
 private:
     using Clock = std::chrono::steady_clock;

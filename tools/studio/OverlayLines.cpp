@@ -6,6 +6,8 @@
 
 #include "graph/Graph.h"
 #include "graph/SwitchGroups.h"
+#include <imgui.h>
+
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/StudioOptions.h"
 
@@ -26,15 +28,16 @@ bool IsPassClass(const std::string& name) {
 
 }  // namespace
 
-std::vector<TextLine> StatusLines(const Transport& transport, double scale, double frameMilliseconds, bool audible) {
+std::vector<TextLine> StatusLines(const Transport& transport, const std::vector<ShowSection>& sections, double scale,
+                                  double frameMilliseconds, bool audible) {
     const double beat = Beats(transport.position());
-    const ShowSection* section = &ShowSections().front();
-    for (const ShowSection& s : ShowSections())
+    const ShowSection* section = nullptr;
+    for (const ShowSection& s : sections)
         if (beat >= s.start) section = &s;
     const int wholeBeat = static_cast<int>(std::floor(beat));
-    const std::string where = Format("beat %7.2f", beat) + Format("   bar %3.0f", wholeBeat / 4 + 1.0) +
-                              Format(".%.0f   ", wholeBeat % 4 + 1.0) + std::string(section->name) +
-                              Format(" (%.0f)", section->start);
+    std::string where = Format("beat %7.2f", beat) + Format("   bar %3.0f", wholeBeat / 4 + 1.0) +
+                        Format(".%.0f", wholeBeat % 4 + 1.0);
+    if (section) where += "   " + section->name + Format(" (%.0f)", section->start);
     std::string state = std::string(transport.playing() ? "playing" : "paused ") + Format("   scale %.3g", scale) +
                         Format("   frame %.0f ms", frameMilliseconds);
     const Loop& loop = transport.loop();
@@ -90,4 +93,44 @@ std::vector<TextLine> KeyLines() {
         at = end + 1;
     }
     return lines;
+}
+
+namespace {
+
+void Lines(const std::vector<TextLine>& lines) {
+    for (const TextLine& line : lines)
+        ImGui::TextColored({line.red, line.green, line.blue, 1.0f}, "%s", line.text.c_str());
+}
+
+constexpr ImGuiWindowFlags OverlayFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                          ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove;
+
+}  // namespace
+
+void DrawOverlay(const std::vector<TextLine>& status, const std::vector<TextLine>& passes,
+                 const std::vector<TextLine>& keys, const std::vector<TextLine>& faults, float pictureBottom) {
+    if (!status.empty() || !passes.empty()) {
+        ImGui::SetNextWindowPos({8, 8});
+        ImGui::SetNextWindowBgAlpha(0.6f);
+        ImGui::Begin("Status", nullptr, OverlayFlags);
+        Lines(status);
+        if (!passes.empty()) ImGui::Separator();
+        Lines(passes);
+        ImGui::End();
+    }
+    if (!keys.empty()) {
+        ImGui::SetNextWindowPos({ImGui::GetIO().DisplaySize.x * 0.5f, 8}, ImGuiCond_Always, {0.5f, 0.0f});
+        ImGui::SetNextWindowBgAlpha(0.85f);
+        ImGui::Begin("Keys", nullptr, OverlayFlags);
+        Lines(keys);
+        ImGui::End();
+    }
+    if (!faults.empty()) {
+        ImGui::SetNextWindowPos({8, pictureBottom - 8}, ImGuiCond_Always, {0.0f, 1.0f});
+        ImGui::SetNextWindowBgAlpha(0.8f);
+        ImGui::Begin("Faults", nullptr, OverlayFlags);
+        Lines(faults);
+        ImGui::End();
+    }
 }

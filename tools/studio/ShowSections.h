@@ -1,17 +1,16 @@
 #pragma once
-// The show's sections as the storyboard plans them, in beats.
-#include <string_view>
+// The show's sections, marked in the show source itself by comment lines
+//     # section BEAT NAME...
+// which the show compiler skips like any comment. The studio's timeline,
+// its status line and the section keys read them from there.
+#include <string>
 #include <vector>
 
 struct ShowSection {
     double start;
-    std::string_view name;
+    std::string name;
 };
 
-// In order; the last entry marks the end of the show.
-inline const std::vector<ShowSection>& ShowSections() {
-    static const std::vector<ShowSection> sections = {
-        {0, "Intro"}, {16, "Build"}, {32, "Theme A"}, {64, "Break"}, {80, "Theme B"}, {128, "Outro"}, {143, "End"},
-    };
-    return sections;
-}
+// The marks in the order of their beats. Lines that only look like a mark
+// ("# section" without a number) are plain comments.
+std::vector<ShowSection> ReadShowSections(const std::string& sourceText);

@@ -11,12 +11,15 @@
 #include <memory>
 
 #include "audio/AudioClock.h"
+#include "base/DisplaySize.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
 #include "render/NodeTypes.h"
 #include "tools/studio/DraftCamera.h"
 #include "tools/studio/FileWatch.h"
+#include "tools/studio/ImGuiLayer.h"
+#include "tools/studio/MusicLevels.h"
 #include "tools/studio/MusicTransport.h"
 #include "tools/studio/OverlayLines.h"
 #include "tools/studio/PassTimes.h"
@@ -24,9 +27,10 @@
 #include "tools/common/FrameSchedule.h"
 #include "tools/common/ShowBuild.h"
 #include "tools/common/ShowPrograms.h"
+#include "tools/studio/ShowEdits.h"
 #include "tools/studio/ShowSections.h"
+#include "tools/studio/StudioEditor.h"
 #include "tools/studio/StudioWindow.h"
-#include "tools/studio/TextOverlay.h"
 #include "tools/studio/Transport.h"
 
 namespace {
@@ -44,6 +48,8 @@ constexpr double ScaleKeys[] = {1.0, 0.5, 0.25, 0.125};
 // draws its warm-up: the picture that settles is the capture tool's, whatever
 // way led to it. Keys still work between those frames.
 constexpr int WarmupFrames = static_cast<int>(DefaultWarmupFrames);
+// The timeline's music level: values to the beat.
+constexpr int LevelsPerBeat = 8;
 
 uint32_t studioClock = 0;
 uint32_t ReadStudioClock() { return studioClock; }
@@ -68,11 +74,23 @@ private:
     void Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
                 const std::string& what);
     void Render();
+    // The editor's side of the studio (docs/studio.md): panels, edits, free camera.
+    void NoteShowRead();
+    void HandleEvent(const SDL_Event& event);
+    void CarryOut(const EditorRequests& requests);
+    void SeekTo(int64_t position);
+    int PanelRight(int width) const { return std::min(380, width * 2 / 5); }
+    int PanelBottom(int height) const { return std::clamp(height * 8 / 25, 60, 300); }
 
     StudioOptions options_;
     double scale_;
     StudioWindow window_;
-    TextOverlay text_;
+    ImGuiLayer ui_;
+    std::unique_ptr<StudioEditor> editor_;
+    std::vector<ShowSection> sections_;
+    std::vector<float> levels_;  // the music's level, LevelsPerBeat to the beat
+    int32_t showRevision_ = 0;
+    SteadyClock::time_point lastFlown_ = SteadyClock::now();
     ShowPrograms programs_;
     std::unique_ptr<CompiledShow> show_;
     Transport transport_;
@@ -127,7 +145,12 @@ bool Studio::Start(std::string& error) {
     show_ = CompileShow(options_.show, error);
     if (!show_) return false;
     if (!window_.Open(options_.width, options_.height, error)) return false;
-    if (!text_.Load(StudioFontPath, 15.0f, error)) return false;
+    if (!ui_.Open(window_.window(), window_.context(), StudioFontPath, 15.0f)) {
+        error = "the panels cannot be drawn in this GL context";
+        return false;
+    }
+    editor_ = std::make_unique<StudioEditor>(options_.show);
+    NoteShowRead();
 
     SetClockSource(&ReadStudioClock);
     RegisterNodeTypes();
@@ -143,7 +166,7 @@ bool Studio::Start(std::string& error) {
     shaderWatch_.Watch(programs_.files());
 
     std::vector<double> starts;
-    for (const ShowSection& section : ShowSections()) starts.push_back(section.start);
+    for (const ShowSection& section : sections_) starts.push_back(section.start);
     transport_ = Transport(static_cast<int64_t>(std::llround(ProjectLength * SamplesPerBeat)), starts);
     transport_.SeekTo(static_cast<int64_t>(std::llround(options_.beat * SamplesPerBeat)));
     if (options_.loopIn >= 0.0)
@@ -151,6 +174,7 @@ bool Studio::Start(std::string& error) {
     transport_.SetPlaying(!options_.paused);
     std::string musicProblem;
     if (!music_.Load("data/music.ogg", musicProblem)) cli::Note(StudioCommandLine, musicProblem);
+    levels_ = MusicLevels(music_.music(), LevelsPerBeat);
     SyncMusic();
     passTimes_.Start();
     return true;
@@ -251,6 +275,7 @@ void Studio::ReloadShow(double savedAt) {
     const bool inPlace = SameStructure(show_->source, show->source);
     show_ = std::move(show);
     showWatch_.WatchSince(options_.show, show_->identity);
+    NoteShowRead();
     if (inPlace) {
         PatchShowGraph(*show_, scale_);
     } else {
@@ -282,7 +307,7 @@ void Studio::LookForSaves() {
 void Studio::Render() {
     const SteadyClock::time_point began = SteadyClock::now();
     int width = 0, height = 0;
-    window_.Measure(width, height);
+    window_.Measure(width, height, PanelRight(width), PanelBottom(height));
     if (transport_.playing()) {
         warmupLeft_ = 0;
         restartOwed_ = false;
@@ -305,29 +330,44 @@ void Studio::Render() {
     // it (window clear, grade) draws every frame even when nothing moved.
     if (OutputNode >= 0 && TheGraph->nodes[OutputNode]) TheGraph->nodes[OutputNode]->dirty = 1;
     glViewport(0, 0, width, height);
+    editor_->ApplyCamera(show_->source);
     EvaluateFrame();
     passTimes_.FinishFrame();
     if (unseen) return;
 
+    ui_.BeginFrame();
+    std::vector<TextLine> status, passes;
     if (overlay_) {
-        std::vector<TextLine> status =
-            StatusLines(transport_, scale_, frameMilliseconds_, music_.audible());
+        status = StatusLines(transport_, sections_, scale_, frameMilliseconds_, music_.audible());
         for (TextLine& line : SwitchLines(show_->source)) status.push_back(line);
-        text_.Draw(width, height, 8, 8, status);
-        const int below = 8 + static_cast<int>(status.size()) * text_.lineHeight() + 20;
-        text_.Draw(width, height, 8, below, PassLines(passTimes_, show_->source));
+        if (editor_->freeCamera()) status.push_back({"free camera (C: back to the show's path)", 0.5f, 0.9f, 1.0f});
+        passes = PassLines(passTimes_, show_->source);
     }
-    if (help_) {
-        const std::vector<TextLine> keys = KeyLines();
-        text_.Draw(width, height, width - text_.Width(keys) - 8, 8, keys);
-    }
+    if (!editor_->message().empty()) status.push_back({editor_->message(), 1.0f, 0.8f, 0.4f});
     std::vector<TextLine> faults;
     for (const auto* list : {&showFaults_, &shaderFaults_})
         for (const std::string& fault : *list) faults.push_back({fault, 1.0f, 0.45f, 0.4f});
-    text_.Draw(width, height, 8, -8, faults);
+    DrawOverlay(status, passes, help_ ? KeyLines() : std::vector<TextLine>{}, faults,
+                static_cast<float>(height - PanelBottom(height)));
+    const Loop& loop = transport_.loop();
+    const EditorFrame frame{show_->source,
+                            showRevision_,
+                            sections_,
+                            levels_,
+                            static_cast<double>(LevelsPerBeat),
+                            static_cast<double>(transport_.end()) / SamplesPerBeat,
+                            static_cast<double>(transport_.position()) / SamplesPerBeat,
+                            loop.in >= 0 ? static_cast<double>(loop.in) / SamplesPerBeat : -1.0,
+                            loop.out >= 0 ? static_cast<double>(loop.out) / SamplesPerBeat : -1.0,
+                            transport_.position(),
+                            transport_.playing()};
+    EditorRequests requests;
+    editor_->Draw(frame, static_cast<float>(width), static_cast<float>(height),
+                  static_cast<float>(PanelBottom(height)), requests);
+    ui_.EndFrame();
     window_.Swap();
     frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
-    if (settling_) ReportStill(width, height);
+    if (settling_) ReportStill(RenderWidth, RenderHeight);
     if (pendingSave_ > 0.0) {
         std::printf("%s: %s reloaded; new frame %.0f ms after the save\n", StudioCommandLine.name,
                     cli::Printable(pendingWhat_).c_str(),
@@ -336,6 +376,54 @@ void Studio::Render() {
         pendingSave_ = 0.0;
     }
     framesOwed_ = std::max(framesOwed_ - 1, 0);
+    CarryOut(requests);
+}
+
+void Studio::NoteShowRead() {
+    std::string text;
+    if (ReadWholeFile(options_.show, text)) sections_ = ReadShowSections(text);
+    std::vector<double> starts;
+    for (const ShowSection& section : sections_) starts.push_back(section.start);
+    transport_.SetSections(starts);
+    ++showRevision_;
+}
+
+void Studio::SeekTo(int64_t position) {
+    const int64_t wasAt = transport_.position();
+    transport_.SeekTo(position);
+    if (transport_.position() == wasAt) return;
+    SyncMusic();
+    Redraw();
+    const int64_t moved = transport_.position() - wasAt;
+    if (moved > SamplesPerStep || moved < -SamplesPerStep) warmupLeft_ = WarmupFrames;
+}
+
+void Studio::CarryOut(const EditorRequests& requests) {
+    if (requests.seekTo >= 0.0) SeekTo(std::llround(requests.seekTo * SamplesPerBeat));
+    if (requests.setLoop) {
+        transport_.SetLoop(std::llround(requests.loopIn * SamplesPerBeat), std::llround(requests.loopOut * SamplesPerBeat));
+        Redraw();
+    }
+    if (requests.redraw) Redraw();
+    if (requests.showWritten) {
+        // Read at once rather than when the watch notices; the watch then
+        // takes the written file as seen.
+        ReloadShow(WallSeconds());
+        showWatch_.Watch({options_.show});
+    }
+}
+
+void Studio::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) quit_ = true;
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+        event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL || event.type == SDL_KEYUP)
+        Redraw();
+    if (ui_.Take(event)) return;
+    EditorRequests requests;
+    if (event.type == SDL_KEYDOWN && !editor_->HandleKey(event.key, show_->source, requests))
+        HandleKey(event.key.keysym.sym);
+    if (editor_->HandleMouse(event)) Redraw();
+    CarryOut(requests);
 }
 
 int Studio::Run() {
@@ -349,12 +437,13 @@ int Studio::Run() {
         const bool idle = !transport_.playing() && framesOwed_ == 0 && warmupLeft_ == 0 && !restartOwed_;
         if (idle ? SDL_WaitEventTimeout(&event, 50) : SDL_PollEvent(&event)) {
             do {
-                if (event.type == SDL_QUIT) quit_ = true;
-                if (event.type == SDL_KEYDOWN) HandleKey(event.key.keysym.sym);
-                if (event.type == SDL_WINDOWEVENT) Redraw();
+                HandleEvent(event);
             } while (SDL_PollEvent(&event));
         }
         if (quit_) break;
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (editor_->Fly(std::chrono::duration<double>(now - lastFlown_).count())) Redraw();
+        lastFlown_ = now;
         LookForSaves();
         if (transport_.playing() && transport_.Follow(music_.Heard())) {
             SyncMusic();

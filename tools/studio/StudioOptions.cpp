@@ -22,6 +22,13 @@ constexpr char Keys[] =
     "  Tab            overlay: beat, bar, section, times per pass\n"
     "  H, F1          this help on screen\n"
     "  R              reload the show and the shaders now\n"
+    "  C              free camera on / off: drag to look, W A S D Q E to fly,\n"
+    "                 Shift faster, the wheel for the field of view\n"
+    "  K              key from view: the camera's view as a key at the playhead\n"
+    "  [ and ]        move the picked key a quarter beat back / on (Shift: a beat)\n"
+    "  N, Insert      a key at the playhead in the picked track\n"
+    "  Delete         delete the picked key\n"
+    "  Ctrl+Z, Ctrl+Y undo, redo (also Ctrl+Shift+Z)\n"
     "  Escape         quit\n";
 
 // Defined before StudioCommandLine, which points into it: within one file
@@ -53,7 +60,7 @@ const cli::Tool StudioCommandLine{
         {"--paused", nullptr, "start paused"},
         {"--scale", "F", "preview scale, above 0 and at most 1 (default 0.25)"},
         {"--loop", "A:B", "loop from beat A to beat B"},
-        {"--size", "WxH", "window size (default 960x720)"},
+        {"--size", "WxH", "window size (default 1280x800)"},
     },
     0,
     1,

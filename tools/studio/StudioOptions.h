@@ -11,8 +11,8 @@ struct StudioOptions {
     double scale = 0.25;
     double loopIn = -1.0;  // beats; negative: no loop
     double loopOut = -1.0;
-    int width = 960;
-    int height = 720;
+    int width = 1280;
+    int height = 800;
     // Named relative to where the studio was started.
     std::string show = "show/show.project";
     std::string shaders = "shaders";

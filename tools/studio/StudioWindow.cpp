@@ -60,12 +60,16 @@ bool StudioWindow::Open(int width, int height, std::string& error) {
     return true;
 }
 
-void StudioWindow::Measure(int& width, int& height) {
+void StudioWindow::Measure(int& width, int& height, int panelRight, int panelBottom) {
     SDL_GL_GetDrawableSize(window_, &width, &height);
-    DisplayWidth = width;
-    DisplayHeight = height;
-    RenderHeight = std::min(height, width * 1080 / 1440);
+    const int freeWidth = std::max(width - panelRight, 4);
+    const int freeHeight = std::max(height - panelBottom, 3);
+    RenderHeight = std::min(freeHeight, freeWidth * 1080 / 1440);
     RenderWidth = RenderHeight * 1440 / 1080;
+    // The output centres the picture in the display size: this one puts
+    // that centre in the middle of the free part.
+    DisplayWidth = freeWidth;
+    DisplayHeight = height + panelBottom;
 }
 
 void StudioWindow::Swap() { SDL_GL_SwapWindow(window_); }

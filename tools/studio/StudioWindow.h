@@ -12,8 +12,11 @@ public:
     // points. False with one line in `error` when the show cannot run here.
     bool Open(int width, int height, std::string& error);
     // The drawable's size in pixels; also sets the display and picture sizes
-    // the output node draws with (the 4:3 picture fitted in the middle).
-    void Measure(int& width, int& height);
+    // the output node draws with: the 4:3 picture fitted in the middle of
+    // what the panels leave free at the right and at the bottom.
+    void Measure(int& width, int& height, int panelRight = 0, int panelBottom = 0);
+    SDL_Window* window() const { return window_; }
+    void* context() const { return context_; }
     void Swap();
 
 private:

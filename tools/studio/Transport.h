@@ -2,6 +2,7 @@
 // Where the studio is in the show and where it goes next: positions are music
 // clock samples (25200 to the beat), so the picture and the music agree.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 constexpr int64_t SamplesPerBeat = 25200;
@@ -31,6 +32,8 @@ public:
     int64_t end() const { return end_; }
     // A reloaded show may be longer or shorter; the position stays inside it.
     void SetEnd(int64_t end);
+    // A reloaded show may mark other sections (beats, ascending).
+    void SetSections(std::vector<double> sections) { sections_ = std::move(sections); }
 
     // Moves to the next (direction +1) or previous (-1) beat, bar or section
     // boundary: strictly past the position, clamped to the show.

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs bench_AudioClockOffset against a PulseAudio server of its own with a
+# null sink (the one the whole-show tests use), idle or with a CPU-bound
+# process per core beside it, and adds what the server saw: how often and
+# how long the player's stream ran dry.
+#
+# Usage: audio_clock_offset.sh PROBE [SECONDS [idle|load [MEDIAN_BOUND_MS CLICK_BOUND_MS]]]
+#   idle: the machine as it is; load: and a CPU-bound process per core.
+set -uo pipefail
+probe=$1
+seconds=${2:-70}
+load=${3:-idle}
+bounds=("${@:4}")
+source "$(dirname "$0")/../tests/support/null_sink.sh"
+
+dir=$(mktemp -d /tmp/zelvane-clock-probe.XXXXXX)
+spinners=()
+cleanup() {
+  local pid
+  for pid in "${spinners[@]}"; do kill "$pid" 2>/dev/null; done
+  stop_null_sink
+}
+trap cleanup EXIT
+
+command -v pulseaudio >/dev/null || { echo "SKIP: no PulseAudio server installed"; exit 77; }
+start_null_sink "$dir" || { echo "no PulseAudio null sink (see $dir/pulseaudio.log)" >&2; exit 1; }
+if [ "$load" = load ]; then
+  for _ in $(seq "$(nproc)"); do
+    (while :; do :; done) &
+    spinners+=($!)
+  done
+fi
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; extra CPU-bound processes: ${#spinners[@]}"
+SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" "$probe" "$seconds" show.monitor "${bounds[@]}"
+code=$?
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+underruns=$(grep -c -E '[Uu]nderrun (of|on) ' "$null_sink_log")
+# Also counts the end, where the music ran out before the stream closed.
+echo "stream ran dry (server log, the end included): $underruns times, $(starved_seconds) s in all"
+exit $code

@@ -1,0 +1,95 @@
+#include "tools/studio/ShowEdits.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tools/project/ProjectChecks.h"
+#include "tools/project/SourceParser.h"
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    text = whole.str();
+    return true;
+}
+
+bool ReplaceWholeFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".studio-save";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!(file << text) || !file.flush()) {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ShowEdits::Apply(const SourceEdit& edit, std::string& error) {
+    std::string before, after;
+    if (!ReadWholeFile(path_, before)) {
+        error = path_ + ": cannot be read";
+        return false;
+    }
+    if (!ApplySourceEdit(before, edit, after, error)) {
+        error = path_ + ": " + error;
+        return false;
+    }
+    try {
+        project::CheckProject(project::ParseSource(after, path_), path_);
+    } catch (const project::ProjectError& fault) {
+        error = fault.message;
+        return false;
+    }
+    if (after == before) return true;
+    if (!Swap(before, after, error)) return false;
+    done_.push_back({before, after});
+    undone_.clear();
+    return true;
+}
+
+bool ShowEdits::Undo(std::string& error) {
+    if (done_.empty()) {
+        error = "nothing to undo";
+        return false;
+    }
+    if (!Swap(done_.back().after, done_.back().before, error)) return false;
+    undone_.push_back(done_.back());
+    done_.pop_back();
+    return true;
+}
+
+bool ShowEdits::Redo(std::string& error) {
+    if (undone_.empty()) {
+        error = "nothing to redo";
+        return false;
+    }
+    if (!Swap(undone_.back().before, undone_.back().after, error)) return false;
+    done_.push_back(undone_.back());
+    undone_.pop_back();
+    return true;
+}
+
+bool ShowEdits::Swap(const std::string& expected, const std::string& text, std::string& error) {
+    std::string now;
+    if (!ReadWholeFile(path_, now)) {
+        error = path_ + ": cannot be read";
+        return false;
+    }
+    if (now != expected) {
+        error = path_ + ": changed outside the studio since; save or undo there first";
+        return false;
+    }
+    if (!ReplaceWholeFile(path_, text)) {
+        error = path_ + ": cannot be written";
+        return false;
+    }
+    return true;
+}

@@ -21,6 +21,8 @@ for arch in i686 x86_64; do
   cmake --build "build/mingw-$arch" -j "$jobs" --target zelvane
 done
 cmake --build build/mingw-x86_64 -j "$jobs" --target wave_out_check
+# The viewer's archives, packed once; the release tests all read this pair.
+cmake --build build --target release
 
 # Wine sets up its prefix once, before the tests that share it (no Mono or
 # Gecko installers: they would wait for a click). Those tests take turns on it
@@ -32,4 +34,5 @@ if [ ! -f build/wine-prefix/system.reg ]; then
 fi
 
 cd build
-ctest --output-on-failure -j "$jobs" --timeout 600
+# The long searches wait for a request: ctest -L long.
+ctest --output-on-failure -j "$jobs" --timeout 600 -LE long

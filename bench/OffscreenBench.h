@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 inline bool BenchShowStarted(int32_t width, int32_t height, std::string& error) {
     static std::string failure;

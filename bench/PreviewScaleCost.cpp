@@ -17,13 +17,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/BeatTime.h"
 #include "bench/OffscreenBench.h"
 #include "render/GlEntryTable.h"
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 namespace {
 
-constexpr double SamplesPerBeat = 25200.0;
 constexpr uint32_t SamplesPerFrame = 735;  // 60 frames a second
 
 double BenchBeat() {

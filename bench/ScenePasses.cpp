@@ -13,6 +13,7 @@
 // ZELVANE_BENCH_BEAT picks the moment (default: beat 40, the run down the
 // avenue at street level).
 #include "audio/AudioClock.h"
+#include "base/BeatTime.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProgramNode.h"
@@ -41,7 +42,6 @@ constexpr int kSceneProgram = 10;
 constexpr int kSceneVertexStage = ShaderStageCount - 2;
 constexpr int kSceneFragmentStage = ShaderStageCount - 1;
 constexpr GLuint kCounterBinding = 7;  // the counter variant's storage block
-constexpr double kSamplesPerBeat = 25200.0;
 
 enum Pass { Boost = 1, Geometry = 2, Deferred = 5 };
 
@@ -53,7 +53,7 @@ double BenchBeat() {
     return text ? std::strtod(text, nullptr) : 40.0;
 }
 
-uint32_t BenchClock() { return static_cast<uint32_t>(BenchBeat() * kSamplesPerBeat); }
+uint32_t BenchClock() { return static_cast<uint32_t>(BenchBeat() * SamplesPerBeat); }
 
 // The value a program node feeds to a uniform location: its float inputs
 // walked against the program's parameter pairs, as the binding does.

@@ -28,14 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "base/BeatTime.h"
 #include "bench/OffscreenBench.h"
 #include "graph/Evaluator.h"
 #include "tools/common/FrameSchedule.h"
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 namespace {
 
-constexpr double SamplesPerBeat = 25200.0;
 constexpr double Fps = 60.0;
 constexpr int64_t ReferenceWarmup = 60;
 constexpr int32_t Width = 320, Height = 240;

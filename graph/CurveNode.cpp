@@ -4,9 +4,6 @@
 
 namespace {
 
-// The largest integer not above x, as a float.
-float FloorFloat(float x) { return std::floor(x); }
-
 // The four keys around x, with missing neighbours replaced by the nearest
 // key at a time one unit further out.
 struct KeyWindow {
@@ -135,7 +132,7 @@ void CurveNode::evaluate() {
     float period = inputFloat(1);
     if (period > 0.0f) {
         float q = t / period;
-        t = (q - FloorFloat(q)) * period;
+        t = (q - std::floor(q)) * period;
     }
     float sample[SlotCapacity];
     for (int32_t s = 0; s < segments.count; ++s) {

@@ -73,8 +73,3 @@ void CameraNode::evaluate() {
 void TimeNode::evaluate() {
     setOutputFloat(0, BeatTimeFromClock(ReadAudioClock()));
 }
-
-void CaptureNode::evaluate() {
-    // Capturing belongs to a tool; in the player the node stays inactive.
-    if (!active) return;
-}

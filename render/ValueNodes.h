@@ -47,11 +47,9 @@ public:
 };
 
 // Reads a texture back to a file while active; nothing in the player
-// activates it.
+// activates it, so it has no evaluation of its own.
 class CaptureNode : public Node {
 public:
-    void evaluate() override;
-
     uint8_t active = 0;
     int32_t width = 1920;
     int32_t height = 1080;

@@ -12,16 +12,45 @@
 
 namespace fs = std::filesystem;
 
-TEST(ShaderAssembler, RunTimeTextsAreTheBuiltInOnes) {
+namespace {
+
+// The stage files' contract, written out without the assembler: a line that
+// is exactly #include "name" stands for the named file, itself expanded, and
+// keeps its own line end; every other line is kept as it is.
+std::string ExpandByHand(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in) << file;
+    const std::string opening = "#include \"";
+    std::string text, line;
+    while (std::getline(in, line)) {
+        bool include = line.rfind(opening, 0) == 0 && line.size() > opening.size() + 1 && line.back() == '"' &&
+                       line.find('"', opening.size()) == line.size() - 1;
+        if (include) text += ExpandByHand(file.parent_path() / line.substr(opening.size(), line.size() - opening.size() - 1));
+        if (!include) text += line;
+        if (!in.eof()) text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+// The texts built into the player against the stage files expanded by hand,
+// and the studio's run-time assembly against the built-in texts.
+TEST(ShaderAssembler, BuiltInTextsAreTheStageFilesWithTheirPiecesInPlace) {
     ASSERT_EQ(StageFileCount, ShaderStageCount);
     for (int i = 0; i < StageFileCount; ++i) {
         SCOPED_TRACE(std::string(StageFiles[i]));
         EXPECT_EQ(StageFiles[i], ShaderStageFiles[i]);
+        const std::string builtIn = ShaderStageTexts[i];
+        EXPECT_EQ(builtIn.rfind("#version 430\n", 0), 0u);
+        EXPECT_EQ(builtIn.find("#include"), std::string::npos);
+        // Byte for byte; a diff of 100 KB helps nobody.
+        EXPECT_TRUE(builtIn == ExpandByHand(fs::path(ZELVANE_SOURCE_DIR "/shaders") / StageFiles[i]));
         AssembledStage stage;
         AssemblyError error;
         ASSERT_TRUE(AssembleStage(ZELVANE_SOURCE_DIR "/shaders", std::string(StageFiles[i]), stage, error))
             << DescribeError(error);
-        EXPECT_TRUE(stage.text == ShaderStageTexts[i]);  // byte for byte; a diff of 100 KB helps nobody
+        EXPECT_TRUE(stage.text == builtIn);
     }
 }
 

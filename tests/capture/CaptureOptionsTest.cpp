@@ -67,6 +67,11 @@ TEST(CaptureOptions, RangeClocksTakeBeatsOrSecondsWithSuffix) {
     EXPECT_DOUBLE_EQ(video.startSamples, 0.0);
     EXPECT_LT(video.endSamples, 0.0);  // the show's end
     EXPECT_TRUE(WritesVideo(video));
+
+    CaptureOptions piece = Parse({"--from", "4", "--first-frame", "120", "--frames", "60"});
+    EXPECT_EQ(piece.mode, CaptureMode::Range);
+    EXPECT_EQ(piece.firstFrame, 120);
+    EXPECT_DOUBLE_EQ(piece.startSamples, 4 * 25200.0);
 }
 
 TEST(CaptureOptions, DumpAloneWritesNoPicture) {
@@ -117,6 +122,9 @@ TEST(CaptureOptions, BadArgumentsGiveOneLineNamingTheFault) {
         {{"--from", "8", "--to", "4"}, "--to must come after --from"},
         {{"--frames", "0"}, "--frames '0'"},
         {{"--frames", "2.5"}, "--frames '2.5'"},
+        {{"--first-frame", "-1"}, "--first-frame '-1'"},
+        {{"--first-frame", "1.5"}, "--first-frame '1.5'"},
+        {{"--beat", "1", "--first-frame", "2"}, "one or the other"},
         {{"--beat", "1", "--fps", "0"}, "--fps '0'"},
         {{"--beat", "1", "--warmup", "-1"}, "--warmup '-1'"},
         {{"--beat", "1", "--size", "1920"}, "--size '1920'"},

@@ -46,7 +46,7 @@ TEST_F(CaptureTool, MissingDataDirectoryIsOneLineError) {
 
 TEST_F(CaptureTool, ThreeFrameRangeMakesThreeNumberedFiles) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    ToolResult result = Run("--frames 3 --warmup 0 --size 160x120 --out shots");
+    ToolResult result = Run("--frames 3 --warmup 0 --size 160x120 --scale 0.25 --out shots");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "shots"))
@@ -65,7 +65,7 @@ std::string LastLine(const std::string& text) {
 
 TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    ToolResult missing = Run("--frames 2 --warmup 0 --size 160x120 --out clip.mp4", "PATH=/nonexistent ");
+    ToolResult missing = Run("--frames 2 --warmup 0 --size 160x120 --scale 0.25 --out clip.mp4", "PATH=/nonexistent ");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(LastLine(missing.err).find("ffmpeg is not installed"), std::string::npos) << missing.err;
 
@@ -85,7 +85,7 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
     for (const auto& encoder : encoders) {
         std::ofstream(dir_ / "bin" / "ffmpeg") << "#!/bin/sh\n" << encoder.script << "\n";
         fs::permissions(dir_ / "bin" / "ffmpeg", fs::perms::owner_all);
-        ToolResult broken = Run("--frames 2 --warmup 0 --size 160x120 --out clip.mp4", "PATH=\"$PWD/bin:$PATH\" ");
+        ToolResult broken = Run("--frames 2 --warmup 0 --size 160x120 --scale 0.25 --out clip.mp4", "PATH=\"$PWD/bin:$PATH\" ");
         EXPECT_EQ(broken.exitCode, 1);
         std::string last = LastLine(broken.err);
         EXPECT_NE(last.find(encoder.cause), std::string::npos) << broken.err;

@@ -31,3 +31,16 @@ TEST(FrameSchedule, RangeEndIsExclusive) {
     EXPECT_EQ(FramesBetween(0.0, 2205.0, 60.0), 3);  // 0.05 s: frames at 0, 1/60 and 2/60
     EXPECT_EQ(FramesBetween(10.0, 10.0, 60.0), 0);
 }
+
+TEST(FrameSchedule, PiecesOfARangeHaveTheWholeRangesClocks) {
+    // At 24 fps a period is 1837.5 samples, so rounding has to come out the
+    // same way in both; the piece's warm-up is the whole range's frames before it.
+    FrameSchedule whole = BuildFrameSchedule(1000.0, 10, 24.0, 3);
+    FrameSchedule piece = BuildFrameSchedule(1000.0, 4, 24.0, 3, 6);
+    ASSERT_EQ(piece.written.size(), 4u);
+    for (size_t j = 0; j < 4; ++j) EXPECT_EQ(piece.written[j], whole.written[6 + j]) << j;
+    ASSERT_EQ(piece.warmup.size(), 3u);
+    for (size_t j = 0; j < 3; ++j) EXPECT_EQ(piece.warmup[j], whole.written[3 + j]) << j;
+    // The first piece is the whole range's start.
+    EXPECT_EQ(BuildFrameSchedule(1000.0, 4, 24.0, 3, 0).warmup, whole.warmup);
+}

@@ -1,6 +1,6 @@
 #include "render/GlEntryTable.h"
 #include "tests/support/GlTestContext.h"
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 #include <gtest/gtest.h>
 

@@ -157,7 +157,7 @@ TEST_F(CaptureTool, DumpAtAKeyAndBetweenKeysOfTheShowSourceGivesTheCamera) {
 // fully rendered frame leaves them, the previous frame's camera included.
 TEST_F(CaptureTool, DumpWithoutAPictureMatchesTheRenderedFrame) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    std::string arguments = "--dump --beat 100.25 --fps 40 --warmup 0.05 --size 64x48" + ShowRoot();
+    std::string arguments = "--dump --beat 100.25 --fps 40 --warmup 0.05 --size 64x48 --scale 0.25" + ShowRoot();
     ToolResult valuesOnly = Run(arguments);
     ToolResult rendered = Run(arguments + " --out frame.png");
     ASSERT_EQ(valuesOnly.exitCode, 0) << valuesOnly.err;

@@ -64,7 +64,7 @@ TEST_F(CaptureTool, ShowStartAndMidShowRenderPictures) {
     for (const char* beat : {"0", "100"}) {
         std::string name = std::string("beat") + beat + ".png";
         ToolResult result =
-            Run(std::string("--beat ") + beat + " --warmup 0 --size 320x240 --out " + name + ShowRoot());
+            Run(std::string("--beat ") + beat + " --warmup 0 --size 320x240 --scale 0.25 --out " + name + ShowRoot());
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err.find("GL error"), std::string::npos) << result.err;
         PictureStats stats = MeasurePng(dir_ / name);
@@ -78,7 +78,7 @@ TEST_F(CaptureTool, ShowStartAndMidShowRenderPictures) {
 TEST_F(CaptureTool, SameFrameTwiceGivesIdenticalFiles) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     for (const char* name : {"first.png", "second.png"}) {
-        ToolResult result = Run(std::string("--beat 100 --warmup 0.04 --fps 50 --size 200x150 --crop --out ") + name +
+        ToolResult result = Run(std::string("--beat 100 --warmup 0.04 --fps 50 --size 200x150 --crop --scale 0.25 --out ") + name +
                                 ShowRoot());
         ASSERT_EQ(result.exitCode, 0) << result.err;
     }

@@ -17,10 +17,15 @@
 #   full-show      the show's own data and a PulseAudio null sink as the sound
 #                  device: Return, then the whole show, and the player exits
 #                  by itself with code 0 about 81.7 s after its sound started
+#   archive-show   the full show as a viewer plays it: the Linux release
+#                  archive (given in place of PLAYER) unpacked into an empty
+#                  folder outside the build tree, its player run there
 #   silent-show    data/music.ogg and data/glimmora.hgm are named pipes, the
 #                  pictures are missing: the player says so, one line per
-#                  file, and plays the whole show silently to its exit (code 0)
-# The two whole-show cases use a 1920 x 120 screen, so the picture is 160 x 120
+#                  file, and plays the whole show silently to its exit (code 0);
+#                  PLAYER is a test build with a short show, whose length in
+#                  ms ZELVANE_E2E_SHOW_MILLISECONDS gives
+# The whole-show cases use a 1920 x 120 screen, so the picture is 160 x 120
 # and a frame is quick on a software renderer.
 #
 # Every wait is bounded; ZELVANE_E2E_WAIT_SCALE multiplies the bounds on a
@@ -43,10 +48,12 @@ work=$artifacts/run
 
 xvfb_pid=
 player_pid=
+unpacked=
 cleanup() {
   [ -n "$player_pid" ] && kill -9 "$player_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   stop_null_sink
+  [ -n "$unpacked" ] && rm -rf "$unpacked"
 }
 trap cleanup EXIT
 
@@ -258,6 +265,30 @@ play_whole_show() {
   expect_exit_zero 5
 }
 
+# The whole show with its music into a null sink, from $work with $player:
+# it must end by itself, with code 0, one show length after its sound started.
+play_full_show_with_sound() {
+  start_display 1920x120
+  start_null_sink "$artifacts/pulse" || fail "no PulseAudio null sink (see $artifacts/pulse/pulseaudio.log)"
+  # One renderer thread: the show takes a core for its whole length, not two.
+  start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1
+  start_show_on_small_screen
+  play_whole_show
+  [ -n "$sound_seconds" ] || fail "the player never played into the null sink"
+  # The sound starts 300 ms after the stream opens and the clock ends the
+  # show 143 beats (81.7 s) later: a faster clock ends early, a still one
+  # never. A starved machine stalls the sound, and with it the clock, so
+  # the show may take longer (the server's log tells how long its stream
+  # ran dry); and the loop sees the end only once the frame under way is
+  # drawn, which on a software renderer on a busy machine is seconds (see
+  # bench/whole_show_timing.sh). More than 150 s is a clock that does not
+  # follow the sound.
+  starved=$(starved_seconds)
+  awk -v p="$sound_seconds" 'BEGIN { exit !(p >= 81 && p <= 150) }' ||
+    fail "the show ended $sound_seconds s after its sound started ($starved s of it with the stream run dry), not 81 to 150 s"
+  echo "the show ended by itself $sound_seconds s after its sound started ($starved s run dry)"
+}
+
 # expect_line PATTERN: exactly one line of the player's standard error matches.
 expect_line() {
   local count
@@ -359,36 +390,29 @@ case $case_name in
   full-show)
     [ -f "$show_data/music.ogg" ] || { echo "SKIP: no show data in $show_data (build the show_data target)"; exit 77; }
     ln -s "$(realpath "$show_data")" "$work/data"
-    start_display 1920x120
-    start_null_sink "$artifacts/pulse" || fail "no PulseAudio null sink (see $artifacts/pulse/pulseaudio.log)"
-    # One renderer thread: the show takes a core for its whole length, not two.
-    start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1
-    start_show_on_small_screen
-    play_whole_show
-    [ -n "$sound_seconds" ] || fail "the player never played into the null sink"
-    # The sound starts 300 ms after the stream opens and the clock ends the
-    # show 143 beats (81.7 s) later: a faster clock ends early, a still one
-    # never. A starved machine stalls the sound, and with it the clock, so
-    # the show may take longer (the server's log tells how long its stream
-    # ran dry); and the loop sees the end only once the frame under way is
-    # drawn, which on a software renderer on a busy machine is seconds (see
-    # bench/whole_show_timing.sh). More than 150 s is a clock that does not
-    # follow the sound.
-    starved=$(starved_seconds)
-    awk -v p="$sound_seconds" 'BEGIN { exit !(p >= 81 && p <= 150) }' ||
-      fail "the show ended $sound_seconds s after its sound started ($starved s of it with the stream run dry), not 81 to 150 s"
-    echo "the show ended by itself $sound_seconds s after its sound started ($starved s run dry)"
+    play_full_show_with_sound
+    ;;
+  archive-show)
+    [ -f "$player" ] || { echo "SKIP: no release archive at $player (cmake --build build --target release)"; exit 77; }
+    source "$(dirname "$0")/../release/unpack_archive.sh"
+    unpacked=$(unpack_archive "$player") || fail "cannot unpack $player"
+    work=$(archive_folder "$unpacked")
+    player=$work/zelvane
+    [ -x "$player" ] || fail "the archive holds no executable zelvane in its folder: $(ls "$work")"
+    play_full_show_with_sound
     ;;
   silent-show)
     mkdir -p "$work/data"
     mkfifo "$work/data/music.ogg" "$work/data/glimmora.hgm"
     start_display 1920x120
-    # Loading ends before the show, so the whole show is at least its 81.7 s.
+    # The player given is a test build whose show is cut short; loading ends
+    # before the show, so the whole show still takes at least its length.
+    length=$(awk -v ms="$ZELVANE_E2E_SHOW_MILLISECONDS" 'BEGIN { printf "%.1f", ms / 1000 }')
     start_player LP_NUM_THREADS=1
     start_show_on_small_screen
     play_whole_show
-    awk -v p="$show_seconds" 'BEGIN { exit !(p >= 81.7) }' ||
-      fail "the silent show ended $show_seconds s after its window appeared, before its 81.7 s"
+    awk -v p="$show_seconds" -v l="$length" 'BEGIN { exit !(p >= l) }' ||
+      fail "the silent show ended $show_seconds s after its window appeared, before its $length s"
     expect_line 'data/music.ogg: not a regular file; the show plays silently'
     expect_line 'data/glimmora.hgm: not a regular file'
     for picture in titlecard demoscener capitalcity education democrity cutmarker endcard; do

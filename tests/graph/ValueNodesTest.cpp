@@ -5,9 +5,7 @@
 
 #include "audio/AudioClock.h"
 #include "base/Runtime.h"
-#include "graph/Graph.h"
 #include "graph/NodeFactory.h"
-#include "graph/ProjectLoader.h"
 #include "render/NodeTypes.h"
 #include "render/ValueNodes.h"
 
@@ -152,37 +150,4 @@ TEST(ValueNodes, TimeNodeTurnsTheClockIntoBeats) {
     time.node->evaluate();
     EXPECT_EQ(time.outputFloat(0), static_cast<float>(16777216.0 / 25200.0));
     SetClockSource(nullptr);
-}
-
-// Capturing belongs to the capture tool: in the player the node never reads
-// a picture back, so evaluating it allocates nothing and changes none of its
-// state, and loading the show leaves its capture node inactive.
-TEST(ValueNodes, CaptureNodeStaysInactive) {
-    Made<CaptureNode> capture(CaptureNodeType, 1, 0);
-    CaptureNode& node = *capture.node;
-    EXPECT_EQ(node.active, 0);
-    EXPECT_EQ(node.width, 1920);
-    EXPECT_EQ(node.height, 1080);
-    EXPECT_EQ(node.stopTime, -1.0f);
-    node.inputs[0] = {ConstantSource, 5, Texture};
-    uint64_t allocations = AllocationCount();
-    node.evaluate();
-    EXPECT_EQ(AllocationCount(), allocations);
-    EXPECT_EQ(node.active, 0);
-    EXPECT_EQ(node.capturePosition, 0);
-    EXPECT_EQ(node.file, nullptr);
-    EXPECT_EQ(node.pixels, nullptr);
-
-    RegisterNodeTypes();
-    CreateGraph();
-    LoadProject();
-    int32_t captureNodes = 0;
-    for (int32_t n = 0; n < TheGraph->nodes.count; ++n) {
-        if (CaptureNode* show = dynamic_cast<CaptureNode*>(TheGraph->nodes[n])) {
-            ++captureNodes;
-            EXPECT_EQ(show->active, 0) << n;
-        }
-    }
-    DestroyGraph();
-    EXPECT_EQ(captureNodes, 1);
 }

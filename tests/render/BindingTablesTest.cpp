@@ -1,5 +1,12 @@
 #include "render/BindingTables.h"
 
+#include <string>
+
+#include "graph/Graph.h"
+#include "graph/ProgramNode.h"
+#include "graph/ProjectLoader.h"
+#include "render/NodeTypes.h"
+
 #include <gtest/gtest.h>
 
 // The tables are laid end to end; a slip in transcription shows up as a start
@@ -13,25 +20,32 @@ TEST(BindingTables, StartsFollowTheCountsAndCoverTheWholeTables) {
     EXPECT_EQ(UnitTableStart[10] + UnitTableCount[10], UnitTableSize);
 }
 
-TEST(BindingTables, EachProgramTakesItsNumberOfFloatComponents) {
-    const int expected[ProgramCount] = {23, 1, 4, 4, 24, 0, 3, 21, 20, 32, 129};
-    for (int p = 0; p < ProgramCount; ++p) {
-        int components = 0;
-        for (int i = 0; i < ParamTableCount[p]; ++i) {
-            const ParamPair& pair = ParamTable[ParamTableStart[p] + i];
-            EXPECT_GE(pair.components, 1);
-            EXPECT_LE(pair.components, 4);
-            components += pair.components;
+// The tables are matched to a program node's inputs purely by order, so a
+// table that takes fewer floats or units than the show's node of that program
+// gives drops values silently, and one that takes more leaves uniforms unset.
+TEST(BindingTables, EveryProgramNodeOfTheShowFillsItsProgramsTablesExactly) {
+    RegisterNodeTypes();
+    CreateGraph();
+    LoadProject();
+    int32_t programNodes = 0;
+    for (int32_t n = 0; n < TheGraph->nodes.count; ++n) {
+        auto* node = dynamic_cast<ProgramNode*>(TheGraph->nodes[n]);
+        if (!node) continue;
+        ++programNodes;
+        const int32_t program = node->program();
+        SCOPED_TRACE("node " + std::to_string(n) + ", program " + std::to_string(program));
+        ASSERT_GE(program, 0);
+        ASSERT_LT(program, ProgramCount);
+        int32_t floats = 0, units = 0;
+        for (int32_t k = node->firstParamInput(); k < node->inputCount; ++k) {
+            if (node->inputs[k].kind == Float) ++floats;
+            if (IsUnitKind(node->inputs[k].kind)) ++units;
         }
-        EXPECT_EQ(components, expected[p]) << "program " << p;
+        int32_t components = 0;
+        for (int32_t i = 0; i < ParamTableCount[program]; ++i) components += ParamTable[ParamTableStart[program] + i].components;
+        EXPECT_EQ(floats, components);
+        EXPECT_EQ(units, UnitTableCount[program]);
     }
-}
-
-TEST(BindingTables, SpotChecksAgainstTheShaderTexts) {
-    // Program 9 opens with three vec3 at 900 to 902; program 4's only texture goes to unit 1.
-    EXPECT_EQ(ParamTable[ParamTableStart[9]].location, 900);
-    EXPECT_EQ(ParamTable[ParamTableStart[9] + 2].components, 3);
-    EXPECT_EQ(UnitTable[UnitTableStart[4]], 1);
-    EXPECT_EQ(ParamTable[ParamTableSize - 1].location, 210);
-    EXPECT_EQ(UnitTable[UnitTableSize - 1], 4);
+    DestroyGraph();
+    EXPECT_GT(programNodes, 0);
 }

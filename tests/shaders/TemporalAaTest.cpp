@@ -99,7 +99,7 @@ TEST_F(TemporalAa, PixelReprojectedOffScreenRestartsItsHistory) {
 
 // The distance handed on is the nearest of the pixel's own and the four
 // texels two pixels away diagonally, each one exactly, at every pixel of a
-// picture of the show's size. Picked through a gather at the pixel centre,
+// picture of the show's size, the border included. Picked through a gather at the pixel centre,
 // some pixels' taps landed a texel off, which notched silhouettes under
 // depth of field.
 TEST_F(TemporalAa, NearestDistanceTakesTheFourDiagonalTexelsAtEveryPixel) {
@@ -122,12 +122,14 @@ TEST_F(TemporalAa, NearestDistanceTakesTheFourDiagonalTexelsAtEveryPixel) {
     const auto result = target.Read(0);
     int wrong = 0;
     std::string first;
-    // Away from the border, where only the wrap mode decides.
-    for (int y = 2; y < height - 2; ++y) {
-        for (int x = 2; x < width - 2; ++x) {
+    // Taps beyond the border fold back as the targets' mirrored repeat does:
+    // -1 reads 0, -2 reads 1, size reads size - 1, size + 1 reads size - 2.
+    auto fold = [](int p, int size) { return p < 0 ? -p - 1 : p >= size ? 2 * size - p - 1 : p; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             float nearest = distance(x, y);
             for (int dy : {-2, 2})
-                for (int dx : {-2, 2}) nearest = std::min(nearest, distance(x + dx, y + dy));
+                for (int dx : {-2, 2}) nearest = std::min(nearest, distance(fold(x + dx, width), fold(y + dy, height)));
             const float got = TexelAt(result, width, x, y).a;
             if (std::fabs(got - nearest) > 0.25f && wrong++ == 0)
                 first = "pixel " + std::to_string(x) + ", " + std::to_string(y) + ": " + std::to_string(got) +

@@ -16,7 +16,8 @@ namespace {
 
 TEST(StudioTool, AnswersHelpAndVersion) {
     ExpectHelpAndVersion(ZELVANE_STUDIO_TOOL, "zelvane-studio");
-    EXPECT_EQ(RunSplit(std::string("'") + ZELVANE_STUDIO_TOOL + "' --version").out, "zelvane-studio 0.1.0\n");
+    EXPECT_EQ(RunSplit(std::string("'") + ZELVANE_STUDIO_TOOL + "' --version").out,
+              std::string("zelvane-studio ") + ZELVANE_VERSION + "\n");
 }
 
 TEST(StudioTool, Refusals) {

@@ -57,8 +57,7 @@ void ExpectHelpAndVersion(const std::string& tool, const std::string& name) {
 
     ToolResult version = RunSplit("'" + tool + "' --version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind(name + " ", 0), 0u) << version.out;
-    EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << version.out;
+    EXPECT_EQ(version.out, name + " " + ZELVANE_VERSION + "\n");
     EXPECT_EQ(version.err, "");
     EXPECT_FALSE(fs::exists("--version"));
 }

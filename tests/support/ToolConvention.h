@@ -27,6 +27,6 @@ struct RefusalCase {
 void ExpectRefusals(const std::string& tool, const std::string& name, const std::vector<RefusalCase>& cases);
 
 // --help: usage on standard output naming the tool, exit 0; --version: one
-// line "NAME VERSION"; both with nothing on standard error, and neither
+// line "NAME VERSION" with the release's version (cmake/Version.cmake); both with nothing on standard error, and neither
 // writes a file named after the option.
 void ExpectHelpAndVersion(const std::string& tool, const std::string& name);

@@ -2,7 +2,7 @@
 # The Windows player end to end under Wine, driven as a person would. Runs on
 # a virtual display of its own so no other test's keys reach it. Every wait is
 # bounded; a failure says what was on screen and where its screenshot is.
-#   wine_end_to_end.sh CASE PLAYER_EXE WORK_DIR
+#   wine_end_to_end.sh CASE PLAYER_EXE WORK_DIR [ARCHIVE]
 #   escape     Escape in the dialog ends with code 0 and no player window;
 #              Return starts the show in a 1920x1080 window "Zelvane"; Escape
 #              ends it with code 0
@@ -10,12 +10,17 @@
 #              renderer) with a PulseAudio null sink as the sound device:
 #              Return, then the player plays the whole show and exits by
 #              itself with code 0, about 81.7 s after its sound started
+#   archive-show the full show as a viewer plays it: the Windows release
+#              ARCHIVE unpacked into an empty folder outside the build tree,
+#              with PLAYER_EXE standing in for its 32-bit zelvane.exe (this
+#              machine cannot run 32-bit code), run there
 # Tests that share the Wine prefix hold one CTest lock, so they never overlap.
 set -uo pipefail
 
 case_name=$1
 player=$2
 work=$3
+archive=${4:-}
 if [ ! -f "$player" ]; then
   echo "SKIP: no Windows build at $player (test.sh builds it)"
   exit 77
@@ -32,10 +37,22 @@ shots="$work/win32-$case_name"
 mkdir -p "$shots"
 rm -f "$shots"/*.png "$shots/result.txt"
 
+# The folder the player runs in, where it finds data/.
+run_dir=$work
+unpacked=""
 screen=1920x1080
 if [ "$case_name" = full-show ]; then
   screen=1920x120
   [ -f "$work/data/music.ogg" ] || { echo "SKIP: no show data in $work/data (test.sh builds show_data)"; exit 77; }
+elif [ "$case_name" = archive-show ]; then
+  screen=1920x120
+  [ -f "$archive" ] || { echo "SKIP: no release archive at $archive (cmake --build build --target release)"; exit 77; }
+  source "$(dirname "$0")/../release/unpack_archive.sh"
+  unpacked=$(unpack_archive "$archive") || { echo "FAIL: cannot unpack $archive"; exit 1; }
+  run_dir=$(archive_folder "$unpacked")
+  [ -f "$run_dir/zelvane.exe" ] || { echo "FAIL: the archive holds no zelvane.exe in its folder"; exit 1; }
+  cp "$player" "$run_dir/zelvane.exe"
+  player=$run_dir/zelvane.exe
 fi
 
 # One wineserver per prefix, and its desktop lives on the display of the
@@ -53,6 +70,7 @@ cleanup() {
   timeout 60 wineserver -w
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   stop_null_sink
+  [ -n "$unpacked" ] && rm -rf "$unpacked"
 }
 trap cleanup EXIT
 
@@ -110,7 +128,7 @@ wait_for_window() {
 
 start_player() {
   # The show reads data/ relative to where it runs.
-  (cd "$work" && exec wine "$player") >"$shots/player.log" 2>&1 &
+  (cd "$run_dir" && exec wine "$player") >"$shots/player.log" 2>&1 &
   player_pid=$!
   dialog=$(wait_for_window 120 '^Choose!$') ||
     fail "the mode dialog \"Choose!\" did not appear (waited up to 120 s)" no-dialog
@@ -179,7 +197,7 @@ escape)
   press_until_exit Escape "$window" 240
   echo "PASS: Escape in the dialog ends with code 0; dialog, Return, window \"Zelvane\" at 1920x1080, Escape, exit code 0"
   ;;
-full-show)
+full-show | archive-show)
   start_null_sink "$shots/pulse" ||
     { echo "FAIL: no PulseAudio null sink (see $shots/pulse/pulseaudio.log)"; exit 1; }
   # One renderer thread: the show takes a core for its whole length, not two.

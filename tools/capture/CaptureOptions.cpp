@@ -61,6 +61,8 @@ const cli::Tool CaptureCommandLine{
         {"--from", "T", "a range: first frame (default 0)"},
         {"--to", "T", "a range: stop before this clock (default and at most: the show's end)"},
         {"--frames", "N", "a range: write N frames instead of stopping at --to"},
+        {"--first-frame", "N", "a range: start at its frame N (from 0), with that frame's clock\n"
+                               "and number, so that pieces rendered apart join seamlessly"},
         {"--fps", "F", "frame rate of the range and of the warm-up (default 60)"},
         {"--warmup", "SECONDS", "show time rendered before the first written frame\n"
                                 "(default: 24 frames, enough for the temporal effects)"},
@@ -140,6 +142,11 @@ bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options
             if (!ParseNumber(value, number) || number != std::floor(number) || number < 1 || number > 1e7)
                 return bad("a whole number of frames, 1 or more");
             options.frameCount = static_cast<int64_t>(number);
+            haveRange = true;
+        } else if (name == "--first-frame") {
+            if (!ParseNumber(value, number) || number != std::floor(number) || number < 0 || number > 1e7)
+                return bad("a whole frame number, 0 or more");
+            options.firstFrame = static_cast<int64_t>(number);
             haveRange = true;
         } else if (name == "--fps") {
             if (!ParseNumber(value, number) || number <= 0.0 || number > 1000.0) return bad("a frame rate above 0, at most 1000");

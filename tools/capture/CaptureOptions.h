@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/BeatTime.h"
 #include "tools/common/CommandLine.h"
-#include "tools/common/FrameSchedule.h"
+#include "tools/common/ShowWarmup.h"
 
 enum class CaptureMode { Frame, Range };
 
@@ -17,6 +18,10 @@ struct CaptureOptions {
     double endSamples = -1.0;
     // Range only: the number of frames when given directly; 0 means from endSamples.
     int64_t frameCount = 0;
+    // Range only: the first frame written, counted from startSamples at fps.
+    // Its clock and frame number are those it has in the whole range, so
+    // pieces of a range rendered apart join into the range rendered whole.
+    int64_t firstFrame = 0;
     double fps = 60.0;
     // Show time rendered before the first written frame, so that the temporal
     // passes have the history they would have in the player; negative means
@@ -40,9 +45,11 @@ struct CaptureOptions {
     std::string shaders;
 };
 
+// Warm-up frames when --warmup is not given: enough for the temporal passes
+// to settle (docs/capture.md gives the measurement).
+constexpr int64_t DefaultWarmupFrames = ShowWarmupFrames;
 
 constexpr double SamplesPerSecond = 44100.0;
-constexpr double SamplesPerBeat = 25200.0;
 
 // The tool's options and usage text, for cli::Parse.
 extern const cli::Tool CaptureCommandLine;

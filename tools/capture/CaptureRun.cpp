@@ -10,16 +10,17 @@
 #include <system_error>
 
 #include "audio/MusicBuffer.h"
+#include "graph/Evaluator.h"
 #include "platform/Platform.h"
 #include "render/ShaderPrograms.h"
-#include "tools/common/ForwardCurves.h"
-#include "tools/common/FrameSchedule.h"
-#include "tools/capture/OffscreenShow.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/ShowValues.h"
 #include "tools/capture/StopSignals.h"
 #include "tools/capture/VideoEncoder.h"
+#include "tools/common/ForwardCurves.h"
+#include "tools/common/FrameSchedule.h"
+#include "tools/common/OffscreenShow.h"
 #include "tools/common/ShowBuild.h"
 #include "tools/common/ShowPrograms.h"
 
@@ -51,6 +52,10 @@ double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double FirstFrameSamples(const CaptureOptions& options) {
+    return options.startSamples + static_cast<double>(options.firstFrame) * SamplesPerSecond / options.fps;
+}
+
 std::string NumberedName(int64_t index, int64_t count) {
     int digits = 5;
     for (int64_t limit = 100000; count > limit && digits < 12; limit *= 10) ++digits;
@@ -65,7 +70,9 @@ public:
     explicit FrameOutput(const CaptureOptions& options) : options_(options) {}
 
     bool open(int64_t count, std::string& error) {
-        count_ = count;
+        // Pieces of one range number their files as the whole range would.
+        first_ = options_.firstFrame;
+        count_ = first_ + count;
         PixelRect picture = PictureRect(options_);
         if (WritesVideo(options_)) {
             std::error_code ignored;
@@ -83,7 +90,7 @@ public:
             settings.width = picture.width;
             settings.height = picture.height;
             settings.fps = options_.fps;
-            settings.musicStartSeconds = options_.startSamples / SamplesPerSecond;
+            settings.musicStartSeconds = FirstFrameSamples(options_) / SamplesPerSecond;
             std::vector<uint8_t> music;
             std::string why;
             std::error_code absent;
@@ -113,7 +120,7 @@ public:
         PixelRect picture = PictureRect(options_);
         if (video_) return video_->writeFrame(rgb, error);
         std::string path = options_.mode == CaptureMode::Range
-                               ? (fs::path(options_.out) / NumberedName(index, count_)).string()
+                               ? (fs::path(options_.out) / NumberedName(first_ + index, count_)).string()
                                : options_.out;
         return WritePngFile(path, picture.width, picture.height, rgb, error);
     }
@@ -125,7 +132,7 @@ public:
     void stop(int64_t written) {
         std::string signal = StopSignalName();
         std::string stopped = "stopped by " + signal + " after " + std::to_string(written) + " of " +
-                              std::to_string(count_) + " frames: ";
+                              std::to_string(count_ - first_) + " frames: ";
         if (options_.mode == CaptureMode::Frame)
             return Note("stopped by " + signal + (written ? ": the picture is in " + options_.out : ": no picture written"));
         if (!video_) return Note(stopped + "the frames written are in " + options_.out);
@@ -140,6 +147,7 @@ public:
 
 private:
     const CaptureOptions& options_;
+    int64_t first_ = 0;
     int64_t count_ = 0;
     std::unique_ptr<VideoEncoder> video_;
 };
@@ -162,7 +170,9 @@ int RunCapture(CaptureOptions options) {
     SetShaderLogsEnabled(options.shaderLogs);
     std::unique_ptr<CompiledShow> show;
     if (!options.project.empty() && !(show = CompileShow(options.project, error))) return Fail(error);
-    if (!StartOffscreenShow(options.width, options.height, options.scale, error, show.get())) return Fail(error);
+    if (!StartOffscreenShow(options.width, options.height, options.scale, error,
+                            show ? show->project : BuiltinProject))
+        return Fail(show ? options.project + ": " + error : error);
     if (!options.shaders.empty()) {
         ShowPrograms programs;
         programs.AdoptBuiltIn();
@@ -174,17 +184,23 @@ int RunCapture(CaptureOptions options) {
 
     int64_t count = 1;
     if (options.mode == CaptureMode::Range) {
-        double showEnd = ShowLengthBeats() * SamplesPerBeat;
+        double showEnd = static_cast<double>(ShowLengthBeats()) * SamplesPerBeat;
         double end = options.endSamples >= 0.0 ? options.endSamples : showEnd;
         if (options.frameCount == 0 && end > showEnd) {
             Note("--to beat " + BeatText(end) + " is past the show's end at beat " + BeatText(showEnd) +
                  ": the range stops there");
             end = showEnd;
         }
-        count = options.frameCount > 0 ? options.frameCount : FramesBetween(options.startSamples, end, options.fps);
-        if (count < 1) return Fail("the range holds no frame: the show ends at beat " + BeatText(showEnd));
+        count = options.frameCount > 0 ? options.frameCount
+                                       : FramesBetween(options.startSamples, end, options.fps) - options.firstFrame;
+        if (count < 1) {
+            if (options.firstFrame > 0)
+                return Fail("--first-frame " + std::to_string(options.firstFrame) + " is past the range's last frame");
+            return Fail("the range holds no frame: the show ends at beat " + BeatText(showEnd));
+        }
     }
-    FrameSchedule schedule = BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options));
+    FrameSchedule schedule =
+        BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options), options.firstFrame);
     PlayCurvesForward(schedule.warmup.front(), SamplesPerSecond / options.fps);
     bool writesPictures = !options.out.empty();
     FrameOutput output(options);
@@ -203,7 +219,7 @@ int RunCapture(CaptureOptions options) {
         uint32_t glError = RenderShowFrame();
         if (glError != 0 && !glErrorReported) {
             std::fprintf(stderr, "%sGL error 0x%x in the frame at beat %.4f\n", showProgress ? "\n" : "", glError,
-                         samples / SamplesPerBeat);
+                         static_cast<double>(samples) / SamplesPerBeat);
             glErrorReported = true;
         }
     };
@@ -211,6 +227,10 @@ int RunCapture(CaptureOptions options) {
         if (StopSignal()) break;
         progress.update(done);
         render(samples);
+        // The film grain follows the frame number: a piece of a range numbers
+        // its frames as the whole range does. Not before the graph's first
+        // frame, which must run with every node's stamp at 0.
+        if (done == 0) FrameNumber += static_cast<int32_t>(options.firstFrame);
         ++done;
     }
 

@@ -48,8 +48,11 @@ void EvaluateShowValues() {
 
 void PrintShowValues(std::FILE* out, uint32_t samples) {
     std::fprintf(out, "{\n  \"samples\": %u,\n  \"beat\": ", samples);
-    PrintFloat(out, static_cast<float>(samples / SamplesPerBeat));
+    PrintFloat(out, static_cast<float>(static_cast<double>(samples) / SamplesPerBeat));
     // FrameNumber has already moved on to the next frame.
+    // The show's length, for scripts that split it (tools/video).
+    std::fprintf(out, ",\n  \"length\": ");
+    PrintFloat(out, ShowLengthBeats());
     std::fprintf(out, ",\n  \"frame\": %d,\n  \"nodes\": [", FrameNumber - 1);
     bool first = true;
     for (int32_t index = 0; TheGraph && index < TheGraph->nodes.count; ++index) {

@@ -140,7 +140,7 @@ int Parse(const Tool& tool, int argc, const char* const* argv, Arguments& argume
         return ExitSuccess;
     }
     if (request == Request::Version) {
-        std::printf("%s %s\n", tool.name, ZELVANE_TOOLS_VERSION);
+        std::printf("%s %s\n", tool.name, ZELVANE_VERSION);
         return ExitSuccess;
     }
     return Proceed;

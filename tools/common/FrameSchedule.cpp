@@ -14,12 +14,15 @@ uint32_t ClockAt(double samples) {
 
 }  // namespace
 
-FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double fps, int64_t warmupFrames) {
+FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double fps, int64_t warmupFrames,
+                                 int64_t firstFrame) {
     FrameSchedule schedule;
     double period = SamplesPerSecond / fps;
     int64_t warmupCount = std::max<int64_t>(1, warmupFrames);
-    for (int64_t k = warmupCount; k >= 1; --k) schedule.warmup.push_back(ClockAt(startSamples - k * period));
-    for (int64_t k = 0; k < frameCount; ++k) schedule.written.push_back(ClockAt(startSamples + k * period));
+    for (int64_t k = firstFrame - warmupCount; k < firstFrame; ++k)
+        schedule.warmup.push_back(ClockAt(startSamples + k * period));
+    for (int64_t k = firstFrame; k < firstFrame + frameCount; ++k)
+        schedule.written.push_back(ClockAt(startSamples + k * period));
     return schedule;
 }
 

@@ -9,6 +9,7 @@
 #include "render/MeshNode.h"
 #include "render/NodeTypes.h"
 #include "render/ShaderPrograms.h"
+#include "tools/common/OffscreenShow.h"
 #include "tools/common/SourceFile.h"
 #include "tools/preview/PreviewScale.h"
 #include "tools/project/ProjectChecks.h"
@@ -41,16 +42,7 @@ std::unique_ptr<CompiledShow> CompileShow(const std::string& path, std::string& 
     return show;
 }
 
-bool BuildShowGraph(const CompiledShow& show, double scale) {
-    DestroyGraph();
-    RegisterNodeTypes();
-    CreateGraph();
-    if (!LoadProject(show.project)) return false;
-    ApplyPreviewScale(*TheGraph, scale);
-    InstallBindingTables();
-    for (int i = 0; i < ProgramCount; ++i) RecordActiveUniforms(i);
-    return true;
-}
+bool BuildShowGraph(const CompiledShow& show, double scale) { return BuildShowGraph(show.project, scale); }
 
 namespace {
 

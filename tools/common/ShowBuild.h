@@ -29,7 +29,8 @@ bool SameStructure(const project::Project& a, const project::Project& b);
 // shows the change as if it had always been there.
 void PatchShowGraph(const CompiledShow& show, double scale);
 
-// Replaces the graph with one made from `show` at the preview scale, and
-// records the programs' active uniforms for it. The show must outlive the
-// graph. False when the loader refuses the streams.
+// Replaces the graph with one made from `show` at the preview scale, as
+// BuildShowGraph (tools/common/OffscreenShow.h) makes every tool's: FrameNumber
+// starts again at 0 and the programs' active uniforms are recorded for it.
+// The show must outlive the graph. False when the loader refuses the streams.
 bool BuildShowGraph(const CompiledShow& show, double scale);

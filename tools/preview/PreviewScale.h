@@ -29,6 +29,6 @@ bool IsPreviewScale(double scale);
 // reload: a second call on the same Graph scales the sizes again. To change
 // the scale of a running show, reload the Project and call it with the new
 // scale. A scale of 1 changes nothing. (A new Graph also has to learn the
-// compiled programs' active uniforms again: RestartOffscreenShow in
-// tools/capture does both.)
+// compiled programs' active uniforms again: BuildShowGraph in
+// tools/common/OffscreenShow.h does both.)
 void ApplyPreviewScale(Graph& graph, double scale);

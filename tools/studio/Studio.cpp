@@ -16,6 +16,11 @@
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
 #include "render/NodeTypes.h"
+#include "tools/common/ForwardCurves.h"
+#include "tools/common/FrameSchedule.h"
+#include "tools/common/ShowBuild.h"
+#include "tools/common/ShowPrograms.h"
+#include "tools/common/ShowWarmup.h"
 #include "tools/studio/DraftCamera.h"
 #include "tools/studio/FileWatch.h"
 #include "tools/studio/ImGuiLayer.h"
@@ -23,10 +28,6 @@
 #include "tools/studio/MusicTransport.h"
 #include "tools/studio/OverlayLines.h"
 #include "tools/studio/PassTimes.h"
-#include "tools/common/ForwardCurves.h"
-#include "tools/common/FrameSchedule.h"
-#include "tools/common/ShowBuild.h"
-#include "tools/common/ShowPrograms.h"
 #include "tools/studio/ShowEdits.h"
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/StudioEditor.h"
@@ -47,7 +48,7 @@ constexpr double ScaleKeys[] = {1.0, 0.5, 0.25, 0.125};
 // frames leading up to the position are drawn, unseen, as the capture tool
 // draws its warm-up: the picture that settles is the capture tool's, whatever
 // way led to it. Keys still work between those frames.
-constexpr int WarmupFrames = static_cast<int>(DefaultWarmupFrames);
+constexpr int WarmupFrames = ShowWarmupFrames;
 // The timeline's music level: values to the beat.
 constexpr int LevelsPerBeat = 8;
 
@@ -234,9 +235,8 @@ void Studio::Rebuild() {
 }
 
 void Studio::Restart() {
+    // The new graph counts its frames from 0, as the capture tool's does: the film grain follows the count.
     BuildShowGraph(*show_, scale_);
-    // The film grain follows the frame number: counted from the graph's start, as the capture tool counts.
-    FrameNumber = 0;
     const FrameSchedule schedule = BuildFrameSchedule(static_cast<double>(transport_.position()), 1, 60.0, WarmupFrames);
     PlayCurvesForward(schedule.warmup.front(), static_cast<double>(SamplesPerStep));
     warmupLeft_ = WarmupFrames;

@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-constexpr int64_t SamplesPerBeat = 25200;
+#include "base/BeatTime.h"
+
 constexpr int64_t BeatsPerBar = 4;
 constexpr int64_t SamplesPerSecond = 44100;
 // One step of the frame key: a frame at 60 frames per second.

@@ -1,4 +1,4 @@
-#include "tools/capture/OffscreenShow.h"
+#include "tools/common/OffscreenShow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,13 +12,11 @@
 #include "render/GlEntryTable.h"
 #include "render/NodeTypes.h"
 #include "render/ShaderPrograms.h"
-#include "tools/common/ShowBuild.h"
 #include "tools/preview/PreviewScale.h"
 
 namespace {
 
 uint32_t showClock = 0;
-const CompiledShow* workingCopy = nullptr;
 
 uint32_t ReadShowClock() { return showClock; }
 
@@ -39,8 +37,7 @@ bool HasGl43() {
 }  // namespace
 
 bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error,
-                        const CompiledShow* show) {
-    workingCopy = show;
+                        const Project& project) {
     DisplayWidth = width;
     DisplayHeight = height;
     RenderHeight = height;
@@ -63,27 +60,29 @@ bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std:
     LoadGlEntryPoints();
 
     SetClockSource(&ReadShowClock);
-    if (!RestartOffscreenShow(previewScale)) {
-        error = "the loader refuses the compiled show";
+    if (!BuildShowGraph(project, previewScale)) {
+        error = "the graph loader refuses the show";
         return false;
     }
     CompileAllPrograms();
     return true;
 }
 
-bool RestartOffscreenShow(double previewScale) {
+bool BuildShowGraph(const Project& project, double previewScale) {
     DestroyGraph();
     FrameNumber = 0;
     RegisterNodeTypes();
     CreateGraph();
-    if (workingCopy && !LoadProject(workingCopy->project)) return false;
-    if (!workingCopy) LoadProject();
+    if (!LoadProject(project)) return false;
     ApplyPreviewScale(*TheGraph, previewScale);
     // The graph keeps each program's active uniforms; a new graph learns them again.
+    InstallBindingTables();
     for (int program = 0; program < ProgramCount; ++program)
         if (programIds[program] != 0) RecordActiveUniforms(program);
     return true;
 }
+
+void RestartOffscreenShow(double previewScale) { BuildShowGraph(BuiltinProject, previewScale); }
 
 void SetShowClock(uint32_t samples) { showClock = samples; }
 

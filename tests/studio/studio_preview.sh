@@ -53,19 +53,23 @@ next_still() {
     sleep 5
     [ "$(count_stills)" -eq "$stills" ] && break
   done
-  beat=$(grep 'still at beat' "$artifacts/out" | tail -n 1 | sed 's/.*still at beat \([^:]*\):.*/\1/')
-  size=$(grep 'still at beat' "$artifacts/out" | tail -n 1 | sed 's/.* --size \([0-9x]*\) .*/\1/')
+  local line
+  line=$(grep 'still at beat' "$artifacts/out" | tail -n 1)
+  beat=$(sed 's/.*still at beat \([^,]*\),.*/\1/' <<<"$line")
+  corner=$(sed 's/.* picture at \([0-9]*\),\([0-9]*\):.*/+\1+\2/' <<<"$line")
+  size=$(sed 's/.* --size \([0-9x]*\) .*/\1/' <<<"$line")
 }
 
-# Looks for the capture tool's frame at $beat, of the picture's size, in the
-# window beside the studio's panels.
+# The picture's rectangle in the window, beside the studio's panels, against
+# the capture tool's frame at $beat of the picture's size.
 same_as_capture() {
   sleep 0.5
   import -window "$window" "png:$artifacts/studio-$1.png" || fail "no screenshot ($1)"
+  convert "$artifacts/studio-$1.png" -crop "$size$corner" +repage "png:$artifacts/picture-$1.png" ||
+    fail "the picture $size$corner is not in the window ($1)"
   "$capture" --root "$root" --beat "$beat" --size "$size" --scale 0.125 --project show.project --shaders shaders \
     --out "$artifacts/capture-$1.png" 2>>"$artifacts/capture.err" || fail "the capture tool failed ($1)"
-  differing=$(compare -metric AE -subimage-search "$artifacts/studio-$1.png" "$artifacts/capture-$1.png" null: 2>&1 |
-    cut -d' ' -f1)
+  differing=$(compare -metric AE "$artifacts/picture-$1.png" "$artifacts/capture-$1.png" null: 2>&1)
   [ "$differing" = "0" ] || fail "after $1, at beat $beat, $differing pixels differ from the capture tool's"
   echo "$1: beat $beat, the same picture"
 }

@@ -28,6 +28,7 @@
 #include "tools/studio/MusicTransport.h"
 #include "tools/studio/OverlayLines.h"
 #include "tools/studio/PassTimes.h"
+#include "tools/studio/PicturePlacement.h"
 #include "tools/studio/ShowEdits.h"
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/StudioEditor.h"
@@ -86,6 +87,7 @@ private:
     StudioOptions options_;
     double scale_;
     StudioWindow window_;
+    PicturePlacement placement_;
     ImGuiLayer ui_;
     std::unique_ptr<StudioEditor> editor_;
     std::vector<ShowSection> sections_;
@@ -117,7 +119,7 @@ private:
     bool restartOwed_ = false;
     // The graph started afresh and the still it leads to is not shown yet.
     bool settling_ = false;
-    void ReportStill(int width, int height);
+    void ReportStill(const WindowRect& picture);
     void Settle() {
         restartOwed_ = true;
         settling_ = false;
@@ -146,6 +148,10 @@ bool Studio::Start(std::string& error) {
     show_ = CompileShow(options_.show, error);
     if (!show_) return false;
     if (!window_.Open(options_.width, options_.height, error)) return false;
+    if (!placement_.Start()) {
+        error = "the GL context cannot copy the picture to its place (no glBlitFramebuffer)";
+        return false;
+    }
     if (!ui_.Open(window_.window(), window_.context(), StudioFontPath, 15.0f)) {
         error = "the panels cannot be drawn in this GL context";
         return false;
@@ -246,14 +252,16 @@ void Studio::Restart() {
     Redraw();
 }
 
-void Studio::ReportStill(int width, int height) {
+void Studio::ReportStill(const WindowRect& picture) {
     settling_ = false;
-    // The capture tool's command for the same picture, so a still can be kept.
+    // The capture tool's command for the same picture, so a still can be
+    // kept, and where the picture is in the window, so it can be compared.
     char beat[32];
     std::snprintf(beat, sizeof beat, "%.10g", static_cast<double>(transport_.position()) / SamplesPerBeat);
-    std::printf("%s: still at beat %s: zelvane-capture --beat %s --size %dx%d --scale %g --project %s --shaders %s\n",
-                StudioCommandLine.name, beat, beat, width, height, scale_, cli::Printable(options_.show).c_str(),
-                cli::Printable(options_.shaders).c_str());
+    std::printf("%s: still at beat %s, picture at %d,%d: zelvane-capture --beat %s --size %dx%d --scale %g "
+                "--project %s --shaders %s\n",
+                StudioCommandLine.name, beat, picture.x, picture.y, beat, picture.width, picture.height, scale_,
+                cli::Printable(options_.show).c_str(), cli::Printable(options_.shaders).c_str());
     std::fflush(stdout);
 }
 
@@ -307,7 +315,8 @@ void Studio::LookForSaves() {
 void Studio::Render() {
     const SteadyClock::time_point began = SteadyClock::now();
     int width = 0, height = 0;
-    window_.Measure(width, height, PanelRight(width), PanelBottom(height));
+    window_.DrawableSize(width, height);
+    const WindowRect picture = StudioWindow::Measure(width, height, PanelRight(width), PanelBottom(height));
     if (transport_.playing()) {
         warmupLeft_ = 0;
         restartOwed_ = false;
@@ -334,6 +343,7 @@ void Studio::Render() {
     EvaluateFrame();
     passTimes_.FinishFrame();
     if (unseen) return;
+    placement_.Place(picture, height);
 
     ui_.BeginFrame();
     std::vector<TextLine> status, passes;
@@ -367,7 +377,7 @@ void Studio::Render() {
     ui_.EndFrame();
     window_.Swap();
     frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
-    if (settling_) ReportStill(RenderWidth, RenderHeight);
+    if (settling_) ReportStill(picture);
     if (pendingSave_ > 0.0) {
         std::printf("%s: %s reloaded; new frame %.0f ms after the save\n", StudioCommandLine.name,
                     cli::Printable(pendingWhat_).c_str(),

@@ -8,8 +8,8 @@
 #include "render/NodeTypes.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/ScopedHook.h"
-#include "tools/studio/ShowBuild.h"
-#include "tools/studio/ShowPrograms.h"
+#include "tools/common/ShowBuild.h"
+#include "tools/common/ShowPrograms.h"
 
 #include <gtest/gtest.h>
 

@@ -69,7 +69,7 @@ public:
         pa_stream_set_write_callback(stream, &PulseWaveOut::OnWritable, this);
         // Running dry and starting again change what is heard at once: a
         // report then keeps the position from standing too long or running on.
-        pa_stream_set_underflow_callback(stream, &PulseWaveOut::OnRanDry, this);
+        pa_stream_set_underflow_callback(stream, &PulseWaveOut::OnPlayingChanged, this);
         pa_stream_set_started_callback(stream, &PulseWaveOut::OnPlayingChanged, this);
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
@@ -109,7 +109,6 @@ public:
         Locked lock(*this);
         if (!open || paused) return;
         paused = true;
-        dry = false;
         heldFrames = answeredFrames;
         if (!Usable()) return;
         // Corked, the stream gets back what the sink had taken ahead, so the
@@ -136,7 +135,6 @@ public:
         for (size_t i = 0; i < queue.size(); ++i) Post(WaveNotice::BlockDone);
         queue.clear();
         frontOffset = 0;
-        dry = false;
         // What the server still held is dropped; the position counts again
         // from the frame where the next write will land.
         if (Usable()) {
@@ -148,7 +146,6 @@ public:
                                                           : writtenFrames;
         resetFrames = writtenFrames;
         answeredFrames = writtenFrames;
-        reportedFrames = std::max(reportedFrames, writtenFrames);
         heldFrames = writtenFrames;
     }
 
@@ -165,8 +162,7 @@ public:
     uint32_t Position() override {
         Locked lock(*this);
         if (!open) return 0;
-        uint64_t heard = paused || awaitingReport ? heldFrames : HeardNowLocked();
-        if (!paused && dry) heard = std::max(heard, RefilledNowLocked());
+        const uint64_t heard = paused || awaitingReport ? heldFrames : HeardNowLocked();
         answeredFrames = std::max(answeredFrames, std::min(heard, writtenFrames));
         return static_cast<uint32_t>(answeredFrames - resetFrames);
     }
@@ -215,45 +211,7 @@ private:
             if (age < kLongestCarry) microseconds += age;
             if (!timing->playing) microseconds = std::min(microseconds, read);
         }
-        const uint64_t frames = microseconds > 0 ? static_cast<uint64_t>(microseconds * spec.rate / 1e6) : 0;
-        // Carried on, a report reaches no further than what the server had
-        // when it made it: had nothing come since, the sound stood there. So
-        // a refill written after the stream ran dry, before the server's
-        // notice of it arrives, does not count as heard since the report.
-        return paused ? frames : std::min(frames, reportedFrames);
-    }
-
-    // The frame heard now while a stream that ran dry starts again, before
-    // the server reports it playing (on a busy machine that report comes
-    // tens of ms after the sound): it starts once the refill reaches the
-    // server and holds what the server waits for before it plays again,
-    // and is heard after what the sink held. So from the moment such a
-    // refill was written, plus the sink's latency from the last report.
-    // Reaching the server takes a little more, so this is a few ms early
-    // at most; the report then takes over and the position stands until
-    // the sound catches up.
-    uint64_t RefilledNowLocked() const {
-        if (refilledAtUs < 0) return 0;
-        const double since = static_cast<double>(SteadyMicroseconds() - refilledAtUs - refillSinkUs);
-        return dryFrames + (since > 0 ? static_cast<uint64_t>(since * spec.rate / 1e6) : 0);
-    }
-
-    static int64_t SteadyMicroseconds() {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
-    // Notes the moment the frames written since the stream ran dry are as
-    // many as the server waits for before it plays again.
-    void NoteRefillLocked() {
-        if (!dry || refilledAtUs >= 0) return;
-        const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
-        const uint64_t waitsFor = attr && attr->prebuf != static_cast<uint32_t>(-1) ? attr->prebuf / frameBytes : 0;
-        if (writtenFrames < dryFrames + std::max<uint64_t>(waitsFor, 1)) return;
-        refilledAtUs = SteadyMicroseconds();
-        const pa_timing_info* timing = pa_stream_get_timing_info(stream);
-        refillSinkUs = timing ? static_cast<int64_t>(timing->sink_usec) : 0;
+        return microseconds > 0 ? static_cast<uint64_t>(microseconds * spec.rate / 1e6) : 0;
     }
 
     // Fresh reports keep the carried-on part short. One at a time; a wish
@@ -266,7 +224,6 @@ private:
         }
         reportPending = true;
         reportWanted = false;
-        requestedFrames = writtenFrames;
         Forget(pa_stream_update_timing_info(stream, &PulseWaveOut::OnReport, this));
     }
 
@@ -279,10 +236,10 @@ private:
         while (!queue.empty()) {
             const Block& block = headers[static_cast<size_t>(queue.front())];
             const size_t take = std::min<size_t>(room, block.byteLength - frontOffset);
-            if (take == 0 && frontOffset < block.byteLength) break;
+            if (take == 0 && frontOffset < block.byteLength) return;
             if (take > 0 && pa_stream_write(stream, reinterpret_cast<const uint8_t*>(block.data) + frontOffset, take,
                                             nullptr, 0, PA_SEEK_RELATIVE) < 0)
-                break;
+                return;
             room -= take;
             frontOffset += static_cast<uint32_t>(take);
             writtenFrames += take / frameBytes;
@@ -292,7 +249,6 @@ private:
                 Post(WaveNotice::BlockDone);
             }
         }
-        NoteRefillLocked();
     }
 
     // A stream the server dropped plays nothing more: its blocks come back
@@ -347,31 +303,13 @@ private:
     static void OnReport(pa_stream*, int, void* raw) {
         auto* self = static_cast<PulseWaveOut*>(raw);
         self->reportPending = false;
-        self->reportedFrames = self->requestedFrames;
         self->awaitingReport = false;
-        // Requested after the server said the stream ran dry, so it tells
-        // whether the sound runs again.
-        const pa_timing_info* timing = self->Usable() ? pa_stream_get_timing_info(self->stream) : nullptr;
-        if (self->dry && timing && timing->playing) self->dry = false;
         if (self->reportWanted) self->RequestReportLocked();
     }
     static void OnPlayingChanged(pa_stream*, void* self) {
         auto* device = static_cast<PulseWaveOut*>(self);
         device->reportWanted = true;
         device->RequestReportLocked();
-    }
-    static void OnRanDry(pa_stream* stream, void* raw) {
-        auto* self = static_cast<PulseWaveOut*>(raw);
-        // Everything written so far has been read; what is written from now
-        // on waits in the server until it starts the stream again.
-        // Where the server ran dry; the refill may have been written
-        // already, as the notice can wait behind the server's asks for more.
-        const int64_t index = pa_stream_get_underflow_index(stream);
-        self->dry = !self->paused && index >= 0;
-        self->dryFrames = index >= 0 ? static_cast<uint64_t>(index) / self->frameBytes : 0;
-        self->refilledAtUs = -1;
-        self->NoteRefillLocked();
-        OnPlayingChanged(stream, raw);
     }
     static void OnWritable(pa_stream*, size_t, void* raw) {
         auto* self = static_cast<PulseWaveOut*>(raw);
@@ -418,18 +356,6 @@ private:
     uint64_t resetFrames = 0;
     uint64_t answeredFrames = 0;
     uint64_t heldFrames = 0;
-    // Frames written when the pending report was asked for, and when the
-    // latest one was: the server had at least these when it made it.
-    uint64_t requestedFrames = 0;
-    uint64_t reportedFrames = 0;
-
-    // After the stream ran dry, until a report says it plays again: the
-    // frames written before, and when (steady clock) the refill that lets
-    // the server start again was written, with the sink's latency then.
-    bool dry = false;
-    uint64_t dryFrames = 0;
-    int64_t refilledAtUs = -1;
-    int64_t refillSinkUs = 0;
 
     std::mutex noticeMutex;
     std::condition_variable noticed;

@@ -14,6 +14,7 @@ set(ZELVANE_LINUX_LIBRARIES
   libGLX.so.0          libglx0
   libOpenGL.so.0       libopengl0
   libSDL2-2.0.so.0     libsdl2-2.0-0
+  libpulse.so.0        libpulse0
   libgtk-3.so.0        libgtk-3-0
   libgobject-2.0.so.0  libglib2.0-0
   libstdc++.so.6       libstdc++6

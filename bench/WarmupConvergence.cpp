@@ -31,7 +31,7 @@
 #include "base/BeatTime.h"
 #include "bench/OffscreenBench.h"
 #include "graph/Evaluator.h"
-#include "tools/capture/FrameSchedule.h"
+#include "tools/common/FrameSchedule.h"
 #include "tools/common/OffscreenShow.h"
 
 namespace {

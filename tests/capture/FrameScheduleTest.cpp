@@ -1,4 +1,4 @@
-#include "tools/capture/FrameSchedule.h"
+#include "tools/common/FrameSchedule.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "graph/Graph.h"
 #include "render/NodeTypes.h"
 #include "tests/support/GlTestContext.h"
-#include "tools/studio/ShowBuild.h"
-#include "tools/studio/ShowPrograms.h"
+#include "tools/common/ShowBuild.h"
+#include "tools/common/ShowPrograms.h"
 
 #include <gtest/gtest.h>
 

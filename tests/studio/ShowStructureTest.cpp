@@ -1,7 +1,7 @@
 // Which saves the studio can take into the running graph in place (values
 // only) and which need a new graph (anything that changes its shape).
 #include "tools/project/SourceParser.h"
-#include "tools/studio/ShowBuild.h"
+#include "tools/common/ShowBuild.h"
 
 #include <gtest/gtest.h>
 

@@ -51,7 +51,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 const cli::Tool CaptureCommandLine{
     "zelvane-capture",
     "zelvane-capture --beat B | --time SECONDS [options]\nzelvane-capture [--from T] [--to T | --frames N] [options]",
-    "Renders the built-in show off screen at a clock it is given: one frame to a PNG file, or\n"
+    "Renders the show off screen at a clock it is given: one frame to a PNG file, or\n"
     "a range to numbered PNGs or an H.264 video. Run it where data/ is, or give --root.",
     {
         {"--beat", "B", "one frame: the frame at beat B"},
@@ -74,6 +74,10 @@ const cli::Tool CaptureCommandLine{
                           "a folder of numbered PNGs (default frames) or an .mp4 file\n"
                           "(H.264 with data/music.ogg, needs ffmpeg)"},
         {"--root", "DIR", "the folder holding data/ (default: the current folder)"},
+        {"--project", "FILE", "render this show source (a working copy of show/show.project)\n"
+                              "instead of the built-in show"},
+        {"--shaders", "DIR", "render with the shader stages assembled from this folder\n"
+                             "(a working copy of shaders/) instead of the built-in ones"},
         {"--shader-logs", nullptr, "print the shader programs' compile and link logs"},
     },
     0,
@@ -159,6 +163,12 @@ bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options
             if (value.empty()) return bad("a path");
             options.out = value;
             haveOut = true;
+        } else if (name == "--project") {
+            if (value.empty()) return bad("a show source file");
+            options.project = value;
+        } else if (name == "--shaders") {
+            if (value.empty()) return bad("a folder");
+            options.shaders = value;
         } else {
             if (value.empty()) return bad("a folder");
             options.root = value;

@@ -39,6 +39,10 @@ struct CaptureOptions {
     std::string out;
     // The folder the player would run in: the one holding data/.
     std::string root = ".";
+    // A show source and a shader folder to render instead of the built-in
+    // ones; empty: built in. Named relative to where the tool was started.
+    std::string project;
+    std::string shaders;
 };
 
 // Warm-up frames when --warmup is not given: enough for the temporal passes

@@ -13,13 +13,16 @@
 #include "graph/Evaluator.h"
 #include "platform/Platform.h"
 #include "render/ShaderPrograms.h"
-#include "tools/capture/FrameSchedule.h"
-#include "tools/common/OffscreenShow.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/ShowValues.h"
 #include "tools/capture/StopSignals.h"
 #include "tools/capture/VideoEncoder.h"
+#include "tools/common/ForwardCurves.h"
+#include "tools/common/FrameSchedule.h"
+#include "tools/common/OffscreenShow.h"
+#include "tools/common/ShowBuild.h"
+#include "tools/common/ShowPrograms.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +157,8 @@ private:
 int RunCapture(CaptureOptions options) {
     // Outputs are named relative to where the tool was started, data/ relative to the root.
     if (!options.out.empty()) options.out = fs::absolute(options.out).string();
+    if (!options.project.empty()) options.project = fs::absolute(options.project).string();
+    if (!options.shaders.empty()) options.shaders = fs::absolute(options.shaders).string();
     std::error_code failure;
     if (!fs::is_directory(fs::path(options.root) / "data", failure))
         return Fail("no data directory at " + (fs::path(options.root) / "data").string() +
@@ -163,7 +168,19 @@ int RunCapture(CaptureOptions options) {
     std::string error;
     CatchStopSignals();
     SetShaderLogsEnabled(options.shaderLogs);
-    if (!StartOffscreenShow(options.width, options.height, options.scale, error)) return Fail(error);
+    std::unique_ptr<CompiledShow> show;
+    if (!options.project.empty() && !(show = CompileShow(options.project, error))) return Fail(error);
+    if (!StartOffscreenShow(options.width, options.height, options.scale, error,
+                            show ? show->project : BuiltinProject))
+        return Fail(show ? options.project + ": " + error : error);
+    if (!options.shaders.empty()) {
+        ShowPrograms programs;
+        programs.AdoptBuiltIn();
+        const std::vector<std::string> faults = programs.Update(options.shaders);
+        // Every fault is a line of its own, as a compiler gives them.
+        for (size_t i = 0; i + 1 < faults.size(); ++i) Note(faults[i]);
+        if (!faults.empty()) return Fail(faults.back());
+    }
 
     int64_t count = 1;
     if (options.mode == CaptureMode::Range) {
@@ -184,6 +201,7 @@ int RunCapture(CaptureOptions options) {
     }
     FrameSchedule schedule =
         BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options), options.firstFrame);
+    PlayCurvesForward(schedule.warmup.front(), SamplesPerSecond / options.fps);
     bool writesPictures = !options.out.empty();
     FrameOutput output(options);
     if (writesPictures && !output.open(count, error)) return Fail(error);

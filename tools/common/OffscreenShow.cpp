@@ -36,7 +36,8 @@ bool HasGl43() {
 
 }  // namespace
 
-bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error) {
+bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error,
+                        const Project& project) {
     DisplayWidth = width;
     DisplayHeight = height;
     RenderHeight = height;
@@ -59,7 +60,10 @@ bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std:
     LoadGlEntryPoints();
 
     SetClockSource(&ReadShowClock);
-    RestartOffscreenShow(previewScale);
+    if (!BuildShowGraph(project, previewScale)) {
+        error = "the graph loader refuses the show";
+        return false;
+    }
     CompileAllPrograms();
     return true;
 }

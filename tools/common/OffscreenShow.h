@@ -10,11 +10,13 @@
 #include "graph/Project.h"
 
 // Sets the display and picture sizes for a display of width x height, opens
-// the hidden surface, loads the GL entry points, builds the graph of the
-// built-in Project with its offscreen targets at `previewScale` times the
-// Project's sizes and compiles every shader program. False with one line in
-// `error` when it cannot.
-bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error);
+// the hidden surface, loads the GL entry points, builds the graph of
+// `project` (the built-in Project, or a working copy the tool compiled, which
+// must then outlive the run) with its offscreen targets at `previewScale`
+// times the Project's sizes and compiles every shader program. False with one
+// line in `error` when it cannot.
+bool StartOffscreenShow(int32_t width, int32_t height, double previewScale, std::string& error,
+                        const Project& project = BuiltinProject);
 
 // Builds the graph again from `project`, as at start-up: every target and
 // every frame of history is gone, FrameNumber is 0 again, and the compiled

@@ -1,7 +1,5 @@
 #include "tools/studio/FileWatch.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -16,24 +14,20 @@ constexpr int SettleSteps = 40;
 bool FileWatch::Look() {
     bool changed = false;
     for (Entry& entry : entries_) {
-        struct stat info {};
-        int64_t stamp = -1, size = -1;
-        if (stat(entry.path.c_str(), &info) == 0) {
-            stamp = int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
-            size = info.st_size;
-        }
-        changed = changed || stamp != entry.stamp || size != entry.size;
-        entry.stamp = stamp;
-        entry.size = size;
+        const FileIdentity now = IdentityOf(entry.path);
+        changed = changed || now != entry.seen;
+        entry.seen = now;
     }
     return changed;
 }
 
 void FileWatch::Watch(const std::vector<std::string>& paths) {
     entries_.clear();
-    for (const std::string& path : paths) entries_.push_back({path});
+    for (const std::string& path : paths) entries_.push_back({path, {}});
     Look();
 }
+
+void FileWatch::WatchSince(const std::string& path, const FileIdentity& seen) { entries_ = {{path, seen}}; }
 
 bool FileWatch::Changed(double& savedAt) {
     if (!Look()) return false;
@@ -42,6 +36,6 @@ bool FileWatch::Changed(double& savedAt) {
         if (!Look()) break;
     }
     savedAt = 0.0;
-    for (const Entry& entry : entries_) savedAt = std::max(savedAt, static_cast<double>(entry.stamp) / 1e9);
+    for (const Entry& entry : entries_) savedAt = std::max(savedAt, static_cast<double>(entry.seen.stamp) / 1e9);
     return true;
 }

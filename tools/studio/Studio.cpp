@@ -11,19 +11,24 @@
 #include <memory>
 
 #include "audio/AudioClock.h"
+#include "base/DisplaySize.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "graph/ProjectLoader.h"
 #include "render/NodeTypes.h"
+#include "tools/common/ForwardCurves.h"
+#include "tools/common/FrameSchedule.h"
+#include "tools/common/ShowBuild.h"
+#include "tools/common/ShowPrograms.h"
 #include "tools/common/ShowWarmup.h"
+#include "tools/studio/DraftCamera.h"
 #include "tools/studio/FileWatch.h"
 #include "tools/studio/ImGuiLayer.h"
 #include "tools/studio/MusicLevels.h"
 #include "tools/studio/MusicTransport.h"
 #include "tools/studio/OverlayLines.h"
 #include "tools/studio/PassTimes.h"
-#include "tools/studio/ShowBuild.h"
-#include "tools/studio/ShowPrograms.h"
+#include "tools/studio/PicturePlacement.h"
 #include "tools/studio/ShowEdits.h"
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/StudioEditor.h"
@@ -37,11 +42,13 @@ using SteadyClock = std::chrono::steady_clock;
 // Saved files are looked for this often.
 constexpr auto WatchInterval = std::chrono::milliseconds(50);
 constexpr double ScaleKeys[] = {1.0, 0.5, 0.25, 0.125};
-// Anti-aliasing and motion blur read earlier frames. At a standstill after a
-// jump, a new graph or an edit, the frames leading up to the position are
-// drawn as the capture tool draws its warm-up (docs/capture.md: after 24 the
-// frame is the player's), each shown as it is ready: the picture is there
-// after the first and settles while keys still work.
+// Anti-aliasing and motion blur read earlier frames, and curve outputs hold
+// values from earlier frames. At a standstill after a jump, a pause, a new
+// graph or an edit, the position is drawn at once on the graph as it is (the
+// picture is there within a frame), then the graph starts afresh and the
+// frames leading up to the position are drawn, unseen, as the capture tool
+// draws its warm-up: the picture that settles is the capture tool's, whatever
+// way led to it. Keys still work between those frames.
 constexpr int WarmupFrames = ShowWarmupFrames;
 // The timeline's music level: values to the beat.
 constexpr int LevelsPerBeat = 8;
@@ -80,6 +87,7 @@ private:
     StudioOptions options_;
     double scale_;
     StudioWindow window_;
+    PicturePlacement placement_;
     ImGuiLayer ui_;
     std::unique_ptr<StudioEditor> editor_;
     std::vector<ShowSection> sections_;
@@ -107,6 +115,20 @@ private:
     // Frames of warm-up still to draw before the position itself (a new
     // graph's first frame fills only its output, so there are always some).
     int warmupLeft_ = 0;
+    // The frame on screen came the quick way: the graph is to start afresh.
+    bool restartOwed_ = false;
+    // The graph started afresh and the still it leads to is not shown yet.
+    bool settling_ = false;
+    void ReportStill(const WindowRect& picture);
+    void Settle() {
+        restartOwed_ = true;
+        settling_ = false;
+        warmupLeft_ = 0;
+    }
+    void Restart();
+    // While playing, the previous camera motion blur and anti-aliasing see is
+    // the one of 1/60 s earlier, not that of the last frame drawn.
+    bool draft_ = true;
     void Rebuild();
 };
 
@@ -126,6 +148,10 @@ bool Studio::Start(std::string& error) {
     show_ = CompileShow(options_.show, error);
     if (!show_) return false;
     if (!window_.Open(options_.width, options_.height, error)) return false;
+    if (!placement_.Start()) {
+        error = "the GL context cannot copy the picture to its place (no glBlitFramebuffer)";
+        return false;
+    }
     if (!ui_.Open(window_.window(), window_.context(), StudioFontPath, 15.0f)) {
         error = "the panels cannot be drawn in this GL context";
         return false;
@@ -142,8 +168,8 @@ bool Studio::Start(std::string& error) {
         error = options_.show + ": the loader refuses the compiled streams";
         return false;
     }
-    warmupLeft_ = WarmupFrames;
-    showWatch_.Watch({options_.show});
+    Settle();
+    showWatch_.WatchSince(options_.show, show_->identity);
     shaderWatch_.Watch(programs_.files());
 
     std::vector<double> starts;
@@ -180,6 +206,7 @@ void Studio::HandleKey(SDL_Keycode key) {
         case SDLK_i: transport_.SetLoopIn(); return;
         case SDLK_o: transport_.SetLoopOut(); return;
         case SDLK_l: transport_.ClearLoop(); return;
+        case SDLK_d: draft_ = !draft_; return;
         case SDLK_TAB:
             // Timing waits for every draw on a software renderer: only while the table is shown.
             overlay_ = !overlay_;
@@ -202,15 +229,40 @@ void Studio::HandleKey(SDL_Keycode key) {
         default: return;
     }
     if (transport_.playing() != wasPlaying || transport_.position() != wasAt) SyncMusic();
-    // A jump leaves the temporal passes with another shot's history.
-    const int64_t moved = transport_.position() - wasAt;
-    if (moved > SamplesPerStep || moved < -SamplesPerStep) warmupLeft_ = WarmupFrames;
+    // A jump leaves the temporal passes with another shot's history, and any
+    // way of coming to rest draws the position as the capture tool does.
+    if (transport_.position() != wasAt || (wasPlaying && !transport_.playing())) Settle();
 }
 
 void Studio::Rebuild() {
     BuildShowGraph(*show_, scale_);
     passTimes_.Clear();
+    Settle();
+}
+
+void Studio::Restart() {
+    // The new graph counts its frames from 0, as the capture tool's does: the film grain follows the count.
+    BuildShowGraph(*show_, scale_);
+    const FrameSchedule schedule = BuildFrameSchedule(static_cast<double>(transport_.position()), 1, 60.0, WarmupFrames);
+    PlayCurvesForward(schedule.warmup.front(), static_cast<double>(SamplesPerStep));
     warmupLeft_ = WarmupFrames;
+    restartOwed_ = false;
+    settling_ = true;
+    // The frame at the position itself, after the warm-up.
+    Redraw();
+}
+
+void Studio::ReportStill(const WindowRect& picture) {
+    settling_ = false;
+    // The capture tool's command for the same picture, so a still can be
+    // kept, and where the picture is in the window, so it can be compared.
+    char beat[32];
+    std::snprintf(beat, sizeof beat, "%.10g", static_cast<double>(transport_.position()) / SamplesPerBeat);
+    std::printf("%s: still at beat %s, picture at %d,%d: zelvane-capture --beat %s --size %dx%d --scale %g "
+                "--project %s --shaders %s\n",
+                StudioCommandLine.name, beat, picture.x, picture.y, beat, picture.width, picture.height, scale_,
+                cli::Printable(options_.show).c_str(), cli::Printable(options_.shaders).c_str());
+    std::fflush(stdout);
 }
 
 void Studio::Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
@@ -230,6 +282,7 @@ void Studio::ReloadShow(double savedAt) {
     if (!show) return Report(showFaults_, {error}, savedAt, "");
     const bool inPlace = SameStructure(show_->source, show->source);
     show_ = std::move(show);
+    showWatch_.WatchSince(options_.show, show_->identity);
     NoteShowRead();
     if (inPlace) {
         PatchShowGraph(*show_, scale_);
@@ -238,7 +291,7 @@ void Studio::ReloadShow(double savedAt) {
     }
     transport_.SetEnd(static_cast<int64_t>(std::llround(ProjectLength * SamplesPerBeat)));
     Report(showFaults_, {}, savedAt, options_.show);
-    warmupLeft_ = WarmupFrames;
+    Settle();
 }
 
 void Studio::ReloadShaders(double savedAt) {
@@ -247,7 +300,7 @@ void Studio::ReloadShaders(double savedAt) {
     // Programs changed under nodes whose inputs stand still: draw them all again.
     for (int32_t i = 0; i < TheGraph->nodes.count; ++i)
         if (Node* node = TheGraph->nodes[i]) node->dirty = 1;
-    warmupLeft_ = WarmupFrames;
+    Settle();
 }
 
 void Studio::LookForSaves() {
@@ -262,10 +315,24 @@ void Studio::LookForSaves() {
 void Studio::Render() {
     const SteadyClock::time_point began = SteadyClock::now();
     int width = 0, height = 0;
-    window_.Measure(width, height);
-    window_.Measure(width, height, PanelRight(width), PanelBottom(height));
-    if (transport_.playing()) warmupLeft_ = 0;
+    window_.DrawableSize(width, height);
+    const WindowRect picture = StudioWindow::Measure(width, height, PanelRight(width), PanelBottom(height));
+    if (transport_.playing()) {
+        warmupLeft_ = 0;
+        restartOwed_ = false;
+    } else if (restartOwed_ && warmupLeft_ == 0 && framesOwed_ == 0) {
+        Restart();
+    }
+    // Warm-up frames are drawn but not shown: the screen keeps the quick frame.
+    const bool unseen = warmupLeft_ > 0;
+    // At rest any other frame (a key, a window event) is a quick one: the
+    // still it replaces is drawn again from a fresh start after it.
+    if (!transport_.playing() && !unseen && !settling_) restartOwed_ = true;
     const int64_t lead = std::max<int64_t>(transport_.position() - warmupLeft_ * SamplesPerStep, 0);
+    if (transport_.playing() && draft_) {
+        studioClock = static_cast<uint32_t>(std::max<int64_t>(lead - SamplesPerStep, 0));
+        EvaluateDelayedValues();
+    }
     studioClock = static_cast<uint32_t>(lead);
     warmupLeft_ = std::max(warmupLeft_ - 1, 0);
     // The window's back buffer is not kept between frames: the chain into
@@ -275,6 +342,8 @@ void Studio::Render() {
     editor_->ApplyCamera(show_->source);
     EvaluateFrame();
     passTimes_.FinishFrame();
+    if (unseen) return;
+    placement_.Place(picture, height);
 
     ui_.BeginFrame();
     std::vector<TextLine> status, passes;
@@ -308,6 +377,7 @@ void Studio::Render() {
     ui_.EndFrame();
     window_.Swap();
     frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
+    if (settling_) ReportStill(picture);
     if (pendingSave_ > 0.0) {
         std::printf("%s: %s reloaded; new frame %.0f ms after the save\n", StudioCommandLine.name,
                     cli::Printable(pendingWhat_).c_str(),
@@ -374,7 +444,7 @@ int Studio::Run() {
     while (!quit_) {
         SDL_Event event;
         // Paused and unchanged, the picture on screen stays right: wait for something to happen.
-        const bool idle = !transport_.playing() && framesOwed_ == 0 && warmupLeft_ == 0;
+        const bool idle = !transport_.playing() && framesOwed_ == 0 && warmupLeft_ == 0 && !restartOwed_;
         if (idle ? SDL_WaitEventTimeout(&event, 50) : SDL_PollEvent(&event)) {
             do {
                 HandleEvent(event);
@@ -388,8 +458,9 @@ int Studio::Run() {
         if (transport_.playing() && transport_.Follow(music_.Heard())) {
             SyncMusic();
             Redraw();
+            if (!transport_.playing()) Settle();
         }
-        if (transport_.playing() || framesOwed_ > 0 || warmupLeft_ > 0) Render();
+        if (transport_.playing() || framesOwed_ > 0 || warmupLeft_ > 0 || restartOwed_) Render();
     }
     passTimes_.Stop();
     return 0;

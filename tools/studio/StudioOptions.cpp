@@ -17,6 +17,7 @@ constexpr char Keys[] =
     "  Home           back to the start\n"
     "  I, O           loop from / to here\n"
     "  L              clear the loop\n"
+    "  D              draft play on / off (motion blur sees 1/60 s back)\n"
     "  1 2 3 4        preview scale 1, 1/2, 1/4, 1/8\n"
     "  Tab            overlay: beat, bar, section, times per pass\n"
     "  H, F1          this help on screen\n"

@@ -60,16 +60,20 @@ bool StudioWindow::Open(int width, int height, std::string& error) {
     return true;
 }
 
-void StudioWindow::Measure(int& width, int& height, int panelRight, int panelBottom) {
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+void StudioWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+WindowRect StudioWindow::Measure(int width, int height, int panelRight, int panelBottom) {
     const int freeWidth = std::max(width - panelRight, 4);
     const int freeHeight = std::max(height - panelBottom, 3);
     RenderHeight = std::min(freeHeight, freeWidth * 1080 / 1440);
     RenderWidth = RenderHeight * 1440 / 1080;
-    // The output centres the picture in the display size: this one puts
-    // that centre in the middle of the free part.
-    DisplayWidth = freeWidth;
-    DisplayHeight = height + panelBottom;
+    // The output centres the picture in the display size: a display of the
+    // picture's size puts it at the lower left corner, where the capture
+    // tool has it (tools/studio/PicturePlacement.h), and from there it goes
+    // to the middle of the free part.
+    DisplayWidth = RenderWidth;
+    DisplayHeight = RenderHeight;
+    return {(freeWidth - RenderWidth) / 2, (freeHeight - RenderHeight) / 2, RenderWidth, RenderHeight};
 }
 
 void StudioWindow::Swap() { SDL_GL_SwapWindow(window_); }

@@ -1,4 +1,4 @@
-#include "tools/studio/ShowPrograms.h"
+#include "tools/common/ShowPrograms.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,6 +91,10 @@ std::vector<std::string> LocateCompilerMessages(const std::string& log, const As
 
 void ShowPrograms::CompileBuiltIn() {
     CompileAllPrograms();
+    AdoptBuiltIn();
+}
+
+void ShowPrograms::AdoptBuiltIn() {
     for (int s = 0; s < StageTableSize; ++s) texts_[s] = ShaderStageTexts[s];
 }
 

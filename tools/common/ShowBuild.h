@@ -5,12 +5,14 @@
 #include <string>
 
 #include "graph/Project.h"
+#include "tools/common/SourceFile.h"
 #include "tools/project/ProjectModel.h"
 
 struct CompiledShow {
     project::Project source;   // with node names, for the overlay
     project::Streams streams;  // the graph's file names point in here
     Project project;           // the streams as the loader reads them
+    FileIdentity identity;     // of the source file as it was read
 };
 
 // Reads, checks and encodes the source. Null with one line in `error`

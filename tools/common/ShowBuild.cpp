@@ -1,9 +1,6 @@
-#include "tools/studio/ShowBuild.h"
+#include "tools/common/ShowBuild.h"
 
 #include <bit>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "graph/CurveNode.h"
 #include "graph/Graph.h"
@@ -13,27 +10,21 @@
 #include "render/NodeTypes.h"
 #include "render/ShaderPrograms.h"
 #include "tools/common/OffscreenShow.h"
+#include "tools/common/SourceFile.h"
 #include "tools/preview/PreviewScale.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/SourceParser.h"
 #include "tools/project/StreamCodec.h"
 
 std::unique_ptr<CompiledShow> CompileShow(const std::string& path, std::string& error) {
-    // A folder opens as a stream on Linux and would read as an empty show.
-    if (std::filesystem::is_directory(path)) {
-        error = path + ": is a folder, not a file";
-        return nullptr;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
     auto show = std::make_unique<CompiledShow>();
+    std::string text, problem;
+    if (!ReadSourceFile(path, text, problem, &show->identity)) {
+        error = path + ": " + (problem == "does not exist" ? "cannot be read" : problem);
+        return nullptr;
+    }
     try {
-        show->source = project::ParseSource(text.str(), path);
+        show->source = project::ParseSource(text, path);
         project::CheckProject(show->source, path);
         show->streams = project::EncodeProject(show->source);
     } catch (const project::ProjectError& fault) {

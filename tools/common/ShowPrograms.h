@@ -14,6 +14,8 @@ class ShowPrograms {
 public:
     // Compiles the built-in texts, the last good programs to fall back on.
     void CompileBuiltIn();
+    // Takes the programs in use as the built-in ones, already compiled.
+    void AdoptBuiltIn();
 
     // Assembles every stage from `folder` and rebuilds the programs whose
     // texts differ from the ones in use. Returns one line per fault (empty

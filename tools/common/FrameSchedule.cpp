@@ -1,11 +1,12 @@
-#include "tools/capture/FrameSchedule.h"
+#include "tools/common/FrameSchedule.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "tools/capture/CaptureOptions.h"
 
 namespace {
+
+constexpr double SamplesPerSecond = 44100.0;
 
 uint32_t ClockAt(double samples) {
     return static_cast<uint32_t>(std::llround(std::clamp(samples, 0.0, 4294967295.0)));

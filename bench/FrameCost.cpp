@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "bench/FrameCostModel.h"
+#include "bench/BenchProgram.h"
 #include "bench/OffscreenBench.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
@@ -69,26 +70,7 @@ double CpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-GLuint LinkFullscreen(const std::string& fragment) {
-    const char* texts[2] = {ShaderStageTexts[kFullscreenVertexStage], fragment.c_str()};
-    const GLenum types[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-    GLuint program = glCreateProgram();
-    for (int i = 0; i < 2; ++i) {
-        GLuint shader = glCreateShader(types[i]);
-        glShaderSource(shader, 1, &texts[i], nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
+GLuint LinkFullscreen(const std::string& fragment) { return LinkBenchProgram(kFullscreenVertexStage, fragment); }
 
 // ---------------------------------------------------------------------------
 // Calibration

@@ -13,6 +13,7 @@
 // ZELVANE_BENCH_BEAT picks the moment (default: beat 40, the run down the
 // avenue at street level).
 #include "audio/AudioClock.h"
+#include "bench/BenchProgram.h"
 #include "base/BeatTime.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
@@ -73,26 +74,7 @@ float NodeUniform(ProgramNode& node, int32_t location) {
     return 0.0f;
 }
 
-GLuint CompileAndLink(const std::string& fragmentText) {
-    const char* texts[2] = {ShaderStageTexts[kSceneVertexStage], fragmentText.c_str()};
-    const GLenum types[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-    GLuint program = glCreateProgram();
-    for (int i = 0; i < 2; ++i) {
-        GLuint shader = glCreateShader(types[i]);
-        glShaderSource(shader, 1, &texts[i], nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
+GLuint CompileAndLink(const std::string& fragmentText) { return LinkBenchProgram(kSceneVertexStage, fragmentText); }
 
 // The scene text with the evaluation counter compiled in, right after the
 // version line.

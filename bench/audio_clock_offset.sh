@@ -4,8 +4,13 @@
 # process per core beside it, and adds what the server saw: how often and
 # how long the player's stream ran dry.
 #
-# Usage: audio_clock_offset.sh PROBE [SECONDS [idle|load [MEDIAN_BOUND_MS CLICK_BOUND_MS]]]
-#   idle: the machine as it is; load: and a CPU-bound process per core.
+# Usage: audio_clock_offset.sh PROBE [SECONDS [idle|load|stall [MEDIAN_BOUND_MS CLICK_BOUND_MS]]]
+#   idle: the machine as it is; load: and a CPU-bound process per core;
+#   stall: the probe is stopped for 300 ms every 4 s (from 3 s on), longer
+#   than the server holds, so the stream runs dry and starts again each time,
+#   as it does now and then on a starved machine. The clock is not read while
+#   the probe stands; clicks heard then are judged between the readings
+#   around them.
 set -uo pipefail
 probe=$1
 seconds=${2:-70}
@@ -31,7 +36,20 @@ if [ "$load" = load ]; then
   done
 fi
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; extra CPU-bound processes: ${#spinners[@]}"
-SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" "$probe" "$seconds" show.monitor "${bounds[@]}"
+SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" "$probe" "$seconds" show.monitor "${bounds[@]}" &
+probe_pid=$!
+if [ "$load" = stall ]; then
+  (
+    sleep 3
+    while kill -STOP "$probe_pid" 2>/dev/null; do
+      sleep 0.3
+      kill -CONT "$probe_pid"
+      sleep 4
+    done
+  ) &
+  spinners+=($!)
+fi
+wait "$probe_pid"
 code=$?
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 underruns=$(grep -c -E '[Uu]nderrun (of|on) ' "$null_sink_log")

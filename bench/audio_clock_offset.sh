@@ -17,6 +17,7 @@ seconds=${2:-70}
 load=${3:-idle}
 bounds=("${@:4}")
 source "$(dirname "$0")/../tests/support/null_sink.sh"
+source "$(dirname "$0")/cpu_load.sh"
 
 dir=$(mktemp -d /tmp/zelvane-clock-probe.XXXXXX)
 spinners=()
@@ -29,13 +30,7 @@ trap cleanup EXIT
 
 command -v pulseaudio >/dev/null || { echo "SKIP: no PulseAudio server installed"; exit 77; }
 start_null_sink "$dir" || { echo "no PulseAudio null sink (see $dir/pulseaudio.log)" >&2; exit 1; }
-if [ "$load" = load ]; then
-  for _ in $(seq "$(nproc)"); do
-    (while :; do :; done) &
-    spinners+=($!)
-  done
-fi
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; extra CPU-bound processes: ${#spinners[@]}"
+start_cpu_load "$load"
 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" "$probe" "$seconds" show.monitor "${bounds[@]}" &
 probe_pid=$!
 if [ "$load" = stall ]; then

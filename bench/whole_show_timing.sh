@@ -17,6 +17,7 @@ data=$(realpath "$2")
 swap_library=$(realpath "$3")
 load=${4:-idle}
 source "$(dirname "$0")/../tests/support/null_sink.sh"
+source "$(dirname "$0")/cpu_load.sh"
 
 dir=$(mktemp -d /tmp/zelvane-whole-show.XXXXXX)
 mkdir -p "$dir/run"
@@ -43,13 +44,7 @@ recorder_pid=$!
 for _ in $(seq 100); do [ -s "$dir/monitor.raw" ] && break; sleep 0.02; done
 recording_began=$(now)
 
-if [ "$load" = load ]; then
-  for _ in $(seq "$(nproc)"); do
-    (while :; do :; done) &
-    spinners+=($!)
-  done
-fi
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; extra CPU-bound processes: ${#spinners[@]}"
+start_cpu_load "$load"
 (cd "$dir/run" && exec env NO_AT_BRIDGE=1 LD_PRELOAD="$swap_library" ZELVANE_SWAP_TIMES="$dir/swaps" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}" LP_NUM_THREADS=1 "$player") \
   >"$dir/player.out" 2>"$dir/player.err" &
 player_pid=$!

@@ -34,7 +34,7 @@ void PicturePlacement::Place(const WindowRect& picture, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, windowHeight - height_, width_, height_);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     glDisable(GL_SCISSOR_TEST);

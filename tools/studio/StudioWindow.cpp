@@ -68,11 +68,12 @@ WindowRect StudioWindow::Measure(int width, int height, int panelRight, int pane
     RenderHeight = std::min(freeHeight, freeWidth * 1080 / 1440);
     RenderWidth = RenderHeight * 1440 / 1080;
     // The output centres the picture in the display size: a display of the
-    // picture's size puts it at the lower left corner, where the capture
-    // tool has it (tools/studio/PicturePlacement.h), and from there it goes
-    // to the middle of the free part.
+    // picture's width and of twice the window's height less the picture's
+    // puts it at the upper left corner, where its pixels are computed as in
+    // the capture tool's surface (tools/studio/PicturePlacement.h), and from
+    // there it goes to the middle of the free part.
     DisplayWidth = RenderWidth;
-    DisplayHeight = RenderHeight;
+    DisplayHeight = 2 * height - RenderHeight;
     return {(freeWidth - RenderWidth) / 2, (freeHeight - RenderHeight) / 2, RenderWidth, RenderHeight};
 }
 

@@ -8,17 +8,9 @@ set -u
 studio=$1
 source_dir=$2
 artifacts=$3
-rm -rf "$artifacts"
+source "$(dirname "$0")/studio_session.sh"
+copy_show "$source_dir"
 mkdir -p "$artifacts/work/data"
-cp "$source_dir/show/show.project" "$artifacts/work/"
-cp -r "$source_dir/shaders" "$artifacts/work/shaders"
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- studio stdout"; cat "$artifacts/out" 2>/dev/null
-  echo "--- studio stderr"; grep -v '^ALSA' "$artifacts/err" 2>/dev/null
-  exit 1
-}
 
 # The command line alone.
 "$studio" --help >"$artifacts/help" 2>&1 || fail "--help exits non-zero"
@@ -31,22 +23,16 @@ DISPLAY=:4999 "$studio" --root "$artifacts/work" "$artifacts/work/show.project" 
 [ $? -eq 1 ] || fail "without a display the studio does not exit with code 1"
 grep -q '^zelvane-studio: ' "$artifacts/nodisplay" || fail "without a display there is no error line"
 
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -s "$artifacts/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$artifacts/display")
+start_display 1280x1024
 
 cd "$artifacts/work"
 "$studio" --scale 0.125 --paused --beat 50 --size 320x240 --shaders shaders show.project >"$artifacts/out" \
   2>"$artifacts/err" &
 pid=$!
-window=$(timeout 60 xdotool search --sync --name "^Zelvane studio$" | head -n 1)
-[ -n "$window" ] || fail "no studio window within 60 s"
-xdotool windowfocus --sync "$window" || fail "the studio window cannot take the keyboard"
-for key in space Right Left Up Down Next Prior Home i Right o l period comma 2 3 Tab Tab h F1 space; do
-  xdotool key "$key"
-  kill -0 "$pid" 2>/dev/null || fail "the studio ended on key $key"
+find_window 60
+for name in space Right Left Up Down Next Prior Home i Right o l period comma 2 3 Tab Tab h F1 space; do
+  key "$name"
+  kill -0 "$pid" 2>/dev/null || fail "the studio ended on key $name"
 done
 
 # A saved value: the new frame is reported with the time since the save.
@@ -62,11 +48,5 @@ grep -q "^zelvane-studio: show.project:$line: " "$artifacts/err" || fail "the br
 kill -0 "$pid" 2>/dev/null || fail "the studio ended on a broken save"
 import -window "$window" "$artifacts/studio.png" 2>/dev/null || true
 
-xdotool windowfocus --sync "$window" && xdotool key Escape
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end the studio within 30 s"
-wait "$pid"
-code=$?
-pid=
-[ "$code" -eq 0 ] || fail "the studio exited with code $code"
+quit_studio
 echo "PASS"

@@ -11,30 +11,15 @@ capture=$2
 source_dir=$3
 root=$4
 artifacts=$5
-rm -rf "$artifacts"
-mkdir -p "$artifacts/work"
-cp "$source_dir/show/show.project" "$artifacts/work/"
-cp -r "$source_dir/shaders" "$artifacts/work/shaders"
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- studio stdout"; cat "$artifacts/out" 2>/dev/null
-  echo "--- studio stderr"; grep -v '^ALSA' "$artifacts/err" 2>/dev/null
-  exit 1
-}
-
-Xvfb -displayfd 3 -noreset -screen 0 640x480x24 -nolisten tcp 3>"$artifacts/display" 2>"$artifacts/xvfb.err" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -s "$artifacts/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$artifacts/display")
+source "$(dirname "$0")/studio_session.sh"
+copy_show "$source_dir"
+start_display 640x480
 
 cd "$artifacts/work"
 "$studio" --root "$root" --scale 0.125 --paused --beat 20 --size 320x240 --shaders shaders show.project \
   >"$artifacts/out" 2>"$artifacts/err" &
 pid=$!
-window=$(timeout 120 xdotool search --sync --name "^Zelvane studio$" | head -n 1)
-[ -n "$window" ] || fail "no studio window within 120 s"
+find_window 120
 
 stills=0
 count_stills() { grep -c 'still at beat' "$artifacts/out"; }
@@ -74,10 +59,6 @@ same_as_capture() {
   echo "$1: beat $beat, the same picture"
 }
 
-key() {
-  xdotool windowfocus --sync "$window" && xdotool key "$@" || fail "keys $* not delivered"
-}
-
 next_still start
 key Tab  # the overlay off: only the show is compared
 next_still "overlay off"
@@ -109,8 +90,5 @@ same_as_capture edit
 # Every seek and play above starts the sound again: a missing device is named once.
 [ "$(grep -c 'no sound device' "$artifacts/err")" -le 1 ] || fail "'no sound device' is said more than once"
 
-key Escape
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid"
-pid=
+quit_studio
 echo "PASS"

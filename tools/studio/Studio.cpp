@@ -403,9 +403,9 @@ void Studio::SeekTo(int64_t position) {
     transport_.SeekTo(position);
     if (transport_.position() == wasAt) return;
     SyncMusic();
+    // As a key's seek: the position at once, the capture tool's still after it.
     Redraw();
-    const int64_t moved = transport_.position() - wasAt;
-    if (moved > SamplesPerStep || moved < -SamplesPerStep) warmupLeft_ = WarmupFrames;
+    Settle();
 }
 
 void Studio::CarryOut(const EditorRequests& requests) {
@@ -428,6 +428,13 @@ void Studio::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT || event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
         event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL || event.type == SDL_KEYUP)
         Redraw();
+    // The panels answer only in frames that are shown: a press, a drag, the
+    // wheel or a key gives up the warm-up in hand, so the quick frame that
+    // answers it comes next, and the warm-up starts again after it.
+    const bool acts = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                      event.type == SDL_MOUSEWHEEL || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+                      (event.type == SDL_MOUSEMOTION && event.motion.state != 0);
+    if (acts && warmupLeft_ > 0) Settle();
     if (ui_.Take(event)) return;
     EditorRequests requests;
     if (event.type == SDL_KEYDOWN && !editor_->HandleKey(event.key, show_->source, requests))

@@ -71,6 +71,7 @@ public:
         // report then keeps the position from standing too long or running on.
         pa_stream_set_underflow_callback(stream, &PulseWaveOut::OnPlayingChanged, this);
         pa_stream_set_started_callback(stream, &PulseWaveOut::OnPlayingChanged, this);
+        pa_stream_set_latency_update_callback(stream, &PulseWaveOut::OnTimingUpdated, this);
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferMicroseconds, &spec));
@@ -197,7 +198,11 @@ private:
     // compared with ours, half-way through the round trip), so the time the
     // request took to arrive is not added as well: on a busy machine that
     // alone is tens of ms. A stream that had run dry plays out what the sink
-    // held and then stands at what the server read.
+    // held and then stands at what the server read. Nor is a report carried
+    // on past what had been copied to the server when it came: a starved
+    // machine first writes the refill after a dry-out and only then reads
+    // the notice that the sound stood, so an old "playing" report would
+    // otherwise run on through the silence and into the refill.
     uint64_t HeardNowLocked() const {
         const pa_timing_info* timing = Usable() ? pa_stream_get_timing_info(stream) : nullptr;
         if (!timing || timing->read_index_corrupt || timing->read_index < 0) return answeredFrames;
@@ -210,6 +215,7 @@ private:
             microseconds -= static_cast<double>(timing->sink_usec);
             if (age < kLongestCarry) microseconds += age;
             if (!timing->playing) microseconds = std::min(microseconds, read);
+            microseconds = std::min(microseconds, static_cast<double>(reportedFrames) * 1e6 / spec.rate);
         }
         return microseconds > 0 ? static_cast<uint64_t>(microseconds * spec.rate / 1e6) : 0;
     }
@@ -268,6 +274,7 @@ private:
             pa_stream_set_write_callback(stream, nullptr, nullptr);
             pa_stream_set_underflow_callback(stream, nullptr, nullptr);
             pa_stream_set_started_callback(stream, nullptr, nullptr);
+            pa_stream_set_latency_update_callback(stream, nullptr, nullptr);
             pa_stream_disconnect(stream);
             pa_stream_unref(stream);
             stream = nullptr;
@@ -305,6 +312,10 @@ private:
         self->reportPending = false;
         self->awaitingReport = false;
         if (self->reportWanted) self->RequestReportLocked();
+    }
+    static void OnTimingUpdated(pa_stream*, void* raw) {
+        auto* self = static_cast<PulseWaveOut*>(raw);
+        self->reportedFrames = self->writtenFrames;
     }
     static void OnPlayingChanged(pa_stream*, void* self) {
         auto* device = static_cast<PulseWaveOut*>(self);
@@ -350,9 +361,11 @@ private:
     std::deque<int> queue;     // written headers, oldest first
     uint32_t frontOffset = 0;  // bytes of the oldest block already copied
 
-    // Frames since the stream began: copied to the server, at the last
-    // reset, the largest position answered, and the position while paused.
+    // Frames since the stream began: copied to the server, copied when the
+    // latest report came, at the last reset, the largest position answered,
+    // and the position while paused.
     uint64_t writtenFrames = 0;
+    uint64_t reportedFrames = 0;
     uint64_t resetFrames = 0;
     uint64_t answeredFrames = 0;
     uint64_t heldFrames = 0;

@@ -35,4 +35,8 @@ fi
 
 cd build
 # The long searches wait for a request: ctest -L long.
-ctest --output-on-failure -j "$jobs" --timeout 600 -LE long
+# Two jobs more than the cores: the two whole-show runs last as long as the
+# music whatever processor time they get (the Linux one runs at a lower
+# priority; Wine's cannot, its sound is fed from inside the process), so
+# they need no core of their own.
+ctest --output-on-failure -j "$((jobs + 2))" --timeout 600 -LE long

@@ -98,7 +98,8 @@ start_display() {
   export DISPLAY=:$(head -n 1 "$artifacts/display")
 }
 
-# start_player [NAME=VALUE...]: starts the player with extra environment.
+# start_player [NAME=VALUE...] [COMMAND ARGS...]: starts the player with extra
+# environment, through COMMAND (for example nice) where one is given.
 start_player() {
   (cd "$work" && exec env NO_AT_BRIDGE=1 "$@" "$player") >"$artifacts/player.out" 2>"$artifacts/player.err" &
   player_pid=$!
@@ -272,8 +273,10 @@ play_whole_show() {
 play_full_show_with_sound() {
   start_display 1920x120
   start_null_sink "$artifacts/pulse" || fail "no PulseAudio null sink (see $artifacts/pulse/pulseaudio.log)"
-  # One renderer thread: the show takes a core for its whole length, not two.
-  start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1
+  # One renderer thread, at a lower priority: the show's length is the
+  # music's, whatever the frame rate, so the frames take what processor time
+  # the other tests leave, and the run is that of a player on a busy machine.
+  start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1 nice -n 10
   start_show_on_small_screen
   play_whole_show
   [ -n "$sound_seconds" ] || fail "the player never played into the null sink"

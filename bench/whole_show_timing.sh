@@ -67,6 +67,8 @@ done
 player_ended=$(now)
 wait "$player_pid"
 code=$?
+# Waited for, its number may soon be another process's: the clean-up must not signal it.
+player_pid=
 sleep 0.5
 kill "$recorder_pid" 2>/dev/null
 recorder_pid=

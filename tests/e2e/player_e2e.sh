@@ -42,6 +42,7 @@ artifacts=$5/$case_name
 show_data=$6
 wait_scale=${ZELVANE_E2E_WAIT_SCALE:-1}
 source "$(dirname "$0")/../support/null_sink.sh"
+source "$(dirname "$0")/../support/render_priority.sh"
 
 rm -rf "$artifacts"
 mkdir -p "$artifacts/run"
@@ -273,11 +274,10 @@ play_whole_show() {
 play_full_show_with_sound() {
   start_display 1920x120
   start_null_sink "$artifacts/pulse" || fail "no PulseAudio null sink (see $artifacts/pulse/pulseaudio.log)"
-  # One renderer thread, at a lower priority: the show's length is the
-  # music's, whatever the frame rate, so the frames take what processor time
-  # the other tests leave, and the run is that of a player on a busy machine.
-  start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1 nice -n 10
+  # One renderer thread, at a lower priority (tests/support/render_priority.sh).
+  start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1
   start_show_on_small_screen
+  lower_render_priority "$player_pid" || echo "note: no software renderer thread found; the show runs at full priority"
   play_whole_show
   [ -n "$sound_seconds" ] || fail "the player never played into the null sink"
   # The sound starts 300 ms after the stream opens and the clock ends the

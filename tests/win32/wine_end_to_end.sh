@@ -29,6 +29,7 @@ fi
 player=$(realpath "$player")
 work=$(realpath "$work")
 source "$(dirname "$0")/../support/null_sink.sh"
+source "$(dirname "$0")/../support/render_priority.sh"
 
 export WINEPREFIX="$work/wine-prefix"
 export WINEDEBUG=-all
@@ -198,10 +199,11 @@ escape)
 full-show)
   start_null_sink "$shots/pulse" ||
     { echo "FAIL: no PulseAudio null sink (see $shots/pulse/pulseaudio.log)"; exit 1; }
-  # One renderer thread: the show takes a core for its whole length, not two.
+  # One renderer thread, at a lower priority (tests/support/render_priority.sh).
   export LP_NUM_THREADS=1
   start_player
   press_return_for_show
+  lower_render_priority "$player_pid" || echo "note: no software renderer thread found; the show runs at full priority"
   # The stream opens with the device, the sound starts 300 ms later, and
   # the clock ends the show 143 beats (81.7 s) after that.
   deadline=$((SECONDS + 600))

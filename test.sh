@@ -35,8 +35,8 @@ fi
 
 cd build
 # The long searches wait for a request: ctest -L long.
-# Two jobs more than the cores: the two whole-show runs last as long as the
-# music whatever processor time they get (the Linux one runs at a lower
-# priority; Wine's cannot, its sound is fed from inside the process), so
-# they need no core of their own.
-ctest --output-on-failure -j "$((jobs + 2))" --timeout 600 -LE long
+# Four jobs more than the cores: the two whole-show runs last as long as the
+# music and their renderers yield to the other tests until near the end
+# (tests/support/render_priority.sh), and the studio's and the sound's
+# end-to-end tests spend most of their time waiting for a picture or a clock.
+ctest --output-on-failure -j "$((jobs + 4))" --timeout 600 -LE long

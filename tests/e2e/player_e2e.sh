@@ -260,6 +260,7 @@ play_whole_show() {
   while player_running; do
     [ "$SECONDS" -ge "$deadline" ] && fail "the player was still playing $((600 * wait_scale)) s after the show began"
     [ -z "$sound_started" ] && [ -n "$null_sink_pid" ] && [ "$(sound_streams)" -gt 0 ] && sound_started=$(date +%s.%N)
+    [ -n "$sound_started" ] && restore_render_priority_near_end "$sound_started"
     sleep 0.2
   done
   ended=$(date +%s.%N)

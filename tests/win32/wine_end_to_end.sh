@@ -210,6 +210,7 @@ full-show)
   sound_started=""
   while player_running && [ $SECONDS -lt $deadline ]; do
     [ -z "$sound_started" ] && [ "$(sound_streams)" -gt 0 ] && sound_started=$(date +%s.%N)
+    [ -n "$sound_started" ] && restore_render_priority_near_end "$sound_started"
     sleep 0.2
   done
   ended=$(date +%s.%N)

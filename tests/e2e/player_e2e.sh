@@ -278,7 +278,8 @@ play_full_show_with_sound() {
   # One renderer thread, at a lower priority (tests/support/render_priority.sh).
   start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1
   start_show_on_small_screen
-  lower_render_priority "$player_pid" || echo "note: no software renderer thread found; the show runs at full priority"
+  lower_render_priority "$player_pid" ||
+    echo "note: the renderer keeps its priority (no llvmpipe thread, or no right to raise it again)"
   play_whole_show
   [ -n "$sound_seconds" ] || fail "the player never played into the null sink"
   # The sound starts 300 ms after the stream opens and the clock ends the

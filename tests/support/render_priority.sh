@@ -4,17 +4,27 @@
 # renderer's threads (Mesa's llvmpipe-N) are lowered, not the process. Near
 # the end they get their share back: the show ends only once the frame under
 # way is drawn, and on a starved renderer that frame could take a minute.
-# Raising a priority again needs root (CI runs as root); elsewhere the
-# renderer stays low, which is slower at the end but just as correct.
+# Raising a priority again needs root (CI runs as root) or a nice limit
+# that allows it; without either the renderer is not lowered at all, since a
+# last frame drawn at the lowest share could outlast the tests' bound.
 
 render_threads=()
 render_restored=
 
+# can_raise_priority: true where a lowered thread can be given priority 0 again.
+can_raise_priority() {
+  local limit
+  [ "$(id -u)" -eq 0 ] && return 0
+  limit=$(ulimit -e)
+  [ "$limit" = unlimited ] || [ "$limit" -ge 20 ]
+}
+
 # lower_render_priority PID: renices the renderer threads of PID and its
 # children once they exist (for at most 10 s); false when none appeared
-# (a renderer of another kind).
+# (a renderer of another kind) or when they could not be raised again.
 lower_render_priority() {
   local pid task
+  can_raise_priority || return 1
   for _ in $(seq 50); do
     for pid in "$1" $(pgrep -P "$1"); do
       for task in /proc/"$pid"/task/*; do

@@ -203,7 +203,8 @@ full-show)
   export LP_NUM_THREADS=1
   start_player
   press_return_for_show
-  lower_render_priority "$player_pid" || echo "note: no software renderer thread found; the show runs at full priority"
+  lower_render_priority "$player_pid" ||
+    echo "note: the renderer keeps its priority (no llvmpipe thread, or no right to raise it again)"
   # The stream opens with the device, the sound starts 300 ms later, and
   # the clock ends the show 143 beats (81.7 s) after that.
   deadline=$((SECONDS + 600))

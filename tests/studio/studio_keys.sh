@@ -10,7 +10,6 @@ source_dir=$2
 artifacts=$3
 source "$(dirname "$0")/studio_session.sh"
 copy_show "$source_dir"
-mkdir -p "$artifacts/work/data"
 
 # The command line alone.
 "$studio" --help >"$artifacts/help" 2>&1 || fail "--help exits non-zero"

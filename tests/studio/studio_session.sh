@@ -12,10 +12,10 @@ fail() {
 }
 
 # A fresh $artifacts/work holding a copy of the show source and the shaders
-# of SOURCE_DIR, for the test to edit.
+# of SOURCE_DIR, for the test to edit, and an empty data folder.
 copy_show() {
   rm -rf "$artifacts"
-  mkdir -p "$artifacts/work"
+  mkdir -p "$artifacts/work/data"
   cp "$1/show/show.project" "$artifacts/work/"
   cp -r "$1/shaders" "$artifacts/work/shaders"
 }

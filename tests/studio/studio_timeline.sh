@@ -10,7 +10,6 @@ source_dir=$2
 artifacts=$3
 source "$(dirname "$0")/studio_session.sh"
 copy_show "$source_dir"
-mkdir -p "$artifacts/work/data"
 cd "$artifacts/work"
 cp show.project original.project
 

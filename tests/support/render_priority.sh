@@ -43,7 +43,9 @@ lower_render_priority() {
 # gives the lowered threads their priority back, once.
 restore_render_priority_near_end() {
   [ -z "$render_restored" ] && [ "${#render_threads[@]}" -gt 0 ] || return 0
-  awk -v s="$1" -v now="$(date +%s.%N)" 'BEGIN { exit !(now - s > 70) }' || return 0
+  # Whole seconds are close enough here, and the test polls this five times
+  # a second: no processes started for it.
+  [ $((EPOCHSECONDS - ${1%.*})) -gt 70 ] || return 0
   render_restored=1
   renice -n 0 -p "${render_threads[@]}" >/dev/null 2>&1 || true
 }

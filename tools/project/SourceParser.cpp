@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -34,28 +34,45 @@ struct PendingPass {
     std::string input;
 };
 
+// The white space between words: what the C library's isspace() says in
+// the "C" locale.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
 class Parser {
 public:
     Parser(const std::string& sourceName) : sourceName_(sourceName) {}
 
-    Project parse(const std::string& text) {
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
+    Project parse(const std::string& text, SourcePlaces* places) {
+        for (size_t begin = 0; begin < text.size();) {
+            const size_t found = text.find('\n', begin);
+            const size_t end = found == std::string::npos ? text.size() : found;
             ++line_;
-            size_t comment = line.find('#');
-            if (comment != std::string::npos) line.erase(comment);
-            words_.clear();
-            std::istringstream split(line);
-            for (std::string word; split >> word;) words_.push_back(word);
+            split(text, begin, end);
             if (!words_.empty()) statement();
+            begin = end + 1;
         }
         resolve();
         checkWhole();
+        if (places) *places = std::move(places_);
         return std::move(project_);
     }
 
 private:
+    // The words of the line text[begin, end), up to a comment, and where each stands.
+    void split(const std::string& text, size_t begin, size_t end) {
+        words_.clear();
+        statement_ = {{line_, 1, begin, end}, {}};
+        const size_t stop = static_cast<size_t>(std::find(text.begin() + begin, text.begin() + end, '#') - text.begin());
+        for (size_t at = begin; at < stop;) {
+            while (at < stop && IsSpace(text[at])) ++at;
+            if (at == stop) break;
+            const size_t from = at;
+            while (at < stop && !IsSpace(text[at])) ++at;
+            words_.emplace_back(text, from, at - from);
+            statement_.words.push_back({line_, static_cast<int32_t>(from - begin + 1), from, at});
+        }
+    }
+
     [[noreturn]] void fail(const std::string& message) const { failAt(line_, message); }
 
     [[noreturn]] void failAt(int32_t line, const std::string& message) const {
@@ -128,6 +145,7 @@ private:
         }
         nodeIndex_[node.name] = static_cast<int32_t>(project_.nodes.size());
         project_.nodes.push_back(node);
+        places_.nodes.push_back({statement_, {}, {}});
     }
 
     int32_t kind(const std::string& word, const std::string& slot) {
@@ -151,11 +169,15 @@ private:
         return offset == 0 ? base : base + "+" + std::to_string(offset);
     }
 
-    void addInput(Node& node, Input input) {
+    // `valueWord`: the word holding a constant's value; 0 for a connection or a system source.
+    void addInput(Node& node, Input input, size_t valueWord = 0) {
         for (const Input& other : node.inputs) {
             if (other.name == input.name) fail(where() + "input '" + input.name + "' defined twice");
         }
         node.inputs.push_back(input);
+        InputPlace place{statement_.line, std::nullopt};
+        if (valueWord > 0) place.value = statement_.words[valueWord];
+        places_.nodes.back().inputs.push_back(place);
     }
 
     void input() {
@@ -189,7 +211,7 @@ private:
         for (size_t v = 3; v < words_.size(); ++v) {
             Input input{slotName(name, static_cast<int32_t>(v - 3)), inputKind, ConstantSource, 0};
             input.value = constant(words_[v], inputKind, slot);
-            addInput(node, input);
+            addInput(node, input, v);
         }
     }
 
@@ -272,6 +294,7 @@ private:
         segment.blend = BlendOf(words_[4]);
         if (segment.blend < 0) segment.blend = parseInt(words_[4], "blend");
         node.segments.push_back(segment);
+        places_.nodes.back().segments.push_back({statement_, {}});
     }
 
     void track() {
@@ -282,6 +305,7 @@ private:
         track.output = outputIndex(node, words_[1], "track");
         track.components = parseInt(words_[2], "track components");
         node.segments.back().tracks.push_back(track);
+        places_.nodes.back().segments.back().tracks.push_back({statement_, {}});
     }
 
     void key() {
@@ -302,6 +326,7 @@ private:
             for (++next; next < words_.size(); ++next) key.values.push_back(parseFloat(words_[next], "key value"));
         }
         node.segments.back().tracks.back().keys.push_back(key);
+        places_.nodes.back().segments.back().tracks.back().keys.push_back(statement_);
     }
 
     // An output named name (or name+k+j...), or a bare output number. The
@@ -430,7 +455,9 @@ private:
     std::string sourceName_;
     int32_t line_ = 0;
     std::vector<std::string> words_;
+    StatementPlace statement_;  // of the line being read
     Project project_;
+    SourcePlaces places_;
     std::map<std::string, int32_t> nodeIndex_;
     std::string outputName_;
     int32_t outputLine_ = 0;
@@ -442,8 +469,8 @@ private:
 
 }  // namespace
 
-Project ParseSource(const std::string& text, const std::string& sourceName) {
-    return Parser(sourceName).parse(text);
+Project ParseSource(const std::string& text, const std::string& sourceName, SourcePlaces* places) {
+    return Parser(sourceName).parse(text, places);
 }
 
 }  // namespace project

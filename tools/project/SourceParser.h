@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tools/project/ProjectModel.h"
+#include "tools/project/SourcePlaces.h"
 
 namespace project {
 
@@ -12,6 +13,8 @@ struct ProjectError {
 
 // Reads the readable Project source (named nodes, connections by name,
 // curves as key lists). Throws ProjectError naming the line, node and slot.
-Project ParseSource(const std::string& text, const std::string& sourceName);
+// `places`, when given, receives where each node, input, segment, track and
+// key stands in the text.
+Project ParseSource(const std::string& text, const std::string& sourceName, SourcePlaces* places = nullptr);
 
 }  // namespace project

@@ -9,6 +9,8 @@ const char* const NodeClassNames[18] = {
     "FeedbackPassNode", "ImageNode",   "CurveNode",
 };
 
+const char* const InterpolationNames[InterpolationCount] = {"Step", "Linear", "CatmullRom", "CosineBlend", "Hermite"};
+
 namespace {
 
 struct KindEntry {
@@ -22,7 +24,6 @@ const KindEntry KindNames[] = {
     {13, "texture3d"},   {14, "image3d"},
 };
 
-const char* const InterpolationNames[] = {"Step", "Linear", "CatmullRom", "CosineBlend", "Hermite"};
 const char* const BlendNames[] = {"Replace", "Add", "Multiply"};
 
 template <size_t N>
@@ -70,7 +71,7 @@ bool IsUnitKind(int32_t kind) {
 }
 
 const char* InterpolationName(int32_t interpolation) {
-    return interpolation >= 0 && interpolation < 5 ? InterpolationNames[interpolation] : nullptr;
+    return interpolation >= 0 && interpolation < InterpolationCount ? InterpolationNames[interpolation] : nullptr;
 }
 
 const char* BlendName(int32_t blend) { return blend >= 0 && blend < 3 ? BlendNames[blend] : nullptr; }

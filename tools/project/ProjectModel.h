@@ -108,6 +108,10 @@ const char* KindName(int32_t kind);
 // Kinds bound to texture, image or buffer units.
 bool IsUnitKind(int32_t kind);
 
+// By their number in the Project: Step, Linear, CatmullRom, CosineBlend, Hermite.
+constexpr int32_t InterpolationCount = 5;
+extern const char* const InterpolationNames[InterpolationCount];
+// The name of an interpolation number, or null.
 const char* InterpolationName(int32_t interpolation);
 const char* BlendName(int32_t blend);
 int32_t InterpolationOf(const std::string& name);

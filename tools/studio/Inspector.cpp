@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const InterpolationNames[] = {"Step", "Linear", "CatmullRom", "CosineBlend", "Hermite"};
-
 Node* Running(int32_t node) {
     return TheGraph && node >= 0 && node < TheGraph->nodes.count ? TheGraph->nodes[node] : nullptr;
 }
@@ -71,7 +69,7 @@ void Inspector::DrawSelection(const project::Project& show, float playheadBeat, 
     ImGui::Text("%s segment %d: beats %g to %g", node.name.c_str(), selection.at.segment, segment.start,
                 segment.start + segment.duration);
     int interpolation = segment.interpolation;
-    if (ImGui::Combo("interpolation", &interpolation, InterpolationNames, 5) && interpolation != segment.interpolation) {
+    if (ImGui::Combo("interpolation", &interpolation, project::InterpolationNames, project::InterpolationCount) && interpolation != segment.interpolation) {
         edit = SourceEdit{SourceEdit::Kind::SetInterpolation};
         edit->at = selection.at;
         edit->number = static_cast<float>(interpolation);

@@ -106,13 +106,7 @@ void Timeline::SampleCurves(const TimelineState& state, int columns) {
     }
 }
 
-void Timeline::Draw(const TimelineState& state, float width, float height, EditSelection& selection,
-                    TimelineActions& actions) {
-    if (rowsRevision_ != state.revision) {
-        FindRows(state.show);
-        rowsRevision_ = state.revision;
-    }
-    if (viewTo_ <= viewFrom_) viewFrom_ = 0.0, viewTo_ = std::max(state.length, 1.0);
+Timeline::Frame Timeline::LayOut(const TimelineState& state, float width, float height) {
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos({0.0f, io.DisplaySize.y - height});
     ImGui::SetNextWindowSize({width, height});
@@ -120,35 +114,51 @@ void Timeline::Draw(const TimelineState& state, float width, float height, EditS
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoBringToFrontOnFocus);
+    Frame frame;
     const ImVec2 origin = ImGui::GetCursorScreenPos();
+    frame.originX = origin.x;
     const ImVec2 size = ImGui::GetContentRegionAvail();
     ImGui::InvisibleButton("canvas", {std::max(size.x, 10.0f), std::max(size.y, 10.0f)},
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                ImGuiButtonFlags_MouseButtonMiddle);
-    const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
-    ImDrawList* draw = ImGui::GetWindowDrawList();
+    frame.hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    if (viewTo_ <= viewFrom_) viewFrom_ = 0.0, viewTo_ = std::max(state.length, 1.0);
     left_ = origin.x + LabelWidth;
     right_ = std::max(origin.x + size.x, left_ + 10.0f);
-    const float top = origin.y, bottom = origin.y + size.y;
-    const float tracksTop = top + RulerHeight + LevelHeight;
-    const float rowHeight = rows_.empty() ? 0.0f : std::max(12.0f, (bottom - tracksTop) / rows_.size());
-    const double perPixel = (viewTo_ - viewFrom_) / (right_ - left_);
+    frame.top = origin.y;
+    frame.bottom = origin.y + size.y;
+    frame.tracksTop = frame.top + RulerHeight + LevelHeight;
+    frame.rowHeight = rows_.empty() ? 0.0f : std::max(12.0f, (frame.bottom - frame.tracksTop) / rows_.size());
+    frame.perPixel = (viewTo_ - viewFrom_) / (right_ - left_);
+    return frame;
+}
+
+Timeline::Pointer Timeline::ReadPointer() const {
+    const ImGuiIO& io = ImGui::GetIO();
     // A press or a release is taken where it happened, which may be some way
     // from where the mouse is when this (slow) frame notices it.
     const PointerMarks& marks = LastPointerMarks();
-    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-    const bool released = drag_ != Drag::None && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
-                          !ImGui::IsMouseDown(ImGuiMouseButton_Middle);
-    const ImVec2 mouse = pressed    ? ImVec2{marks.pressX, marks.pressY}
-                         : released ? ImVec2{marks.releaseX, marks.releaseY}
-                                    : io.MousePos;
-    const double mouseBeat = BeatAt(mouse.x);
+    Pointer pointer;
+    pointer.pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    pointer.released = drag_ != Drag::None && !ImGui::IsMouseDown(ImGuiMouseButton_Left) &&
+                       !ImGui::IsMouseDown(ImGuiMouseButton_Middle);
+    const ImVec2 at = pointer.pressed    ? ImVec2{marks.pressX, marks.pressY}
+                      : pointer.released ? ImVec2{marks.releaseX, marks.releaseY}
+                                         : io.MousePos;
+    pointer.x = at.x;
+    pointer.y = at.y;
+    pointer.beat = BeatAt(pointer.x);
+    pointer.free = io.KeyShift;
+    return pointer;
+}
 
+void Timeline::MoveView(const TimelineState& state, const Frame& frame, const Pointer& pointer) {
+    const ImGuiIO& io = ImGui::GetIO();
     // Wheel: zoom about the beat under the mouse.
-    if (hovered && io.MouseWheel != 0.0f) {
+    if (frame.hovered && io.MouseWheel != 0.0f) {
         const double factor = io.MouseWheel > 0 ? 0.8 : 1.25;
         const double span = std::clamp((viewTo_ - viewFrom_) * factor, 2.0, std::max(state.length, 2.0) * 1.1);
-        const double at = std::clamp(mouseBeat, viewFrom_, viewTo_);
+        const double at = std::clamp(pointer.beat, viewFrom_, viewTo_);
         const double ratio = (at - viewFrom_) / (viewTo_ - viewFrom_);
         viewFrom_ = at - ratio * span;
         viewTo_ = viewFrom_ + span;
@@ -159,12 +169,54 @@ void Timeline::Draw(const TimelineState& state, float width, float height, EditS
         viewFrom_ = std::max(0.0, state.playhead - 0.1 * span);
         viewTo_ = viewFrom_ + span;
     }
-    const int columns = std::max(1, static_cast<int>((right_ - left_) / 2.0f));
-    SampleCurves(state, columns);
+}
 
-    draw->PushClipRect({left_, top}, {right_, bottom}, true);
+Timeline::LoopSpan Timeline::LoopShown(const TimelineState& state, const Pointer& pointer) const {
+    if (drag_ != Drag::Loop) return {state.loopIn, state.loopOut};
+    const double press = SnapBeat(pressBeat_, pointer.free), now = SnapBeat(pointer.beat, pointer.free);
+    return {std::min(press, now), std::max(press, now)};
+}
+
+double Timeline::DragDelta(const Pointer& pointer) const {
+    return SnapBeat(dragFrom_ + (pointer.beat - pressBeat_), pointer.free) - dragFrom_;
+}
+
+std::vector<Timeline::RowItem> Timeline::RowItems(const project::Project& show, const Row& row,
+                                                  const EditSelection& selection, double dragDelta) const {
+    std::vector<RowItem> items;
+    const project::Node& node = show.nodes[row.node];
+    for (size_t s = 0; s < node.segments.size(); ++s) {
+        const project::Segment& segment = node.segments[s];
+        for (size_t t = 0; t < segment.tracks.size(); ++t) {
+            const project::Track& track = segment.tracks[t];
+            if (!Covers(track, row.first, row.count)) continue;
+            const bool segmentPicked = selection.at.node == row.node && selection.at.segment == static_cast<int32_t>(s);
+            const double shift = drag_ == Drag::Segment && segmentPicked ? dragDelta : 0.0;
+            RowItem strip;
+            strip.at.at = {row.node, static_cast<int32_t>(s), static_cast<int32_t>(t), -1};
+            strip.x0 = XOf(segment.start + shift);
+            strip.x1 = XOf(segment.start + segment.duration + shift);
+            strip.picked = segmentPicked;
+            strip.interpolation = segment.interpolation;
+            items.push_back(strip);
+            for (size_t k = 0; k < track.keys.size(); ++k) {
+                RowItem key = strip;
+                key.at.at.key = static_cast<int32_t>(k);
+                key.picked = segmentPicked && selection.at.track == static_cast<int32_t>(t) &&
+                             selection.at.key == static_cast<int32_t>(k);
+                const double keyShift = drag_ == Drag::Key && key.picked ? dragDelta : shift;
+                key.x0 = key.x1 = XOf(segment.start + track.keys[k].time + keyShift);
+                items.push_back(key);
+            }
+        }
+    }
+    return items;
+}
+
+void Timeline::DrawRuler(ImDrawList* draw, const TimelineState& state, const Frame& frame) const {
+    const float top = frame.top, bottom = frame.bottom;
     // The grid: bars always, beats when they are far enough apart.
-    const double pixelsPerBeat = 1.0 / perPixel;
+    const double pixelsPerBeat = 1.0 / frame.perPixel;
     const int barStep = pixelsPerBeat * 4 >= 40 ? 1 : pixelsPerBeat * 4 >= 12 ? 4 : 8;
     for (int beat = std::max(0, static_cast<int>(viewFrom_)); beat <= viewTo_; ++beat) {
         const float x = XOf(beat);
@@ -198,29 +250,25 @@ void Timeline::Draw(const TimelineState& state, float width, float height, EditS
                           IM_COL32(110, 170, 130, 200));
         }
     }
-    // The loop.
-    double loopIn = state.loopIn, loopOut = state.loopOut;
-    if (drag_ == Drag::Loop) {
-        loopIn = std::min(SnapBeat(pressBeat_, io.KeyShift), SnapBeat(mouseBeat, io.KeyShift));
-        loopOut = std::max(SnapBeat(pressBeat_, io.KeyShift), SnapBeat(mouseBeat, io.KeyShift));
-    }
-    if (loopIn >= 0 && loopOut > loopIn) {
-        draw->AddRectFilled({XOf(loopIn), top + RulerHeight}, {XOf(loopOut), bottom}, LoopColour);
-    } else {
-        for (double end : {loopIn, loopOut})
-            if (end >= 0) draw->AddLine({XOf(end), top + RulerHeight}, {XOf(end), bottom}, LoopColour, 2.0f);
-    }
-    draw->PopClipRect();
+}
 
-    // Tracks.
-    const double dragDelta = SnapBeat(dragFrom_ + (mouseBeat - pressBeat_), io.KeyShift) - dragFrom_;
-    bool pressedOnItem = false;
-    EditSelection hit;
+void Timeline::DrawLoop(ImDrawList* draw, const Frame& frame, const LoopSpan& loop) const {
+    const float top = frame.top + RulerHeight;
+    if (loop.in >= 0 && loop.out > loop.in) {
+        draw->AddRectFilled({XOf(loop.in), top}, {XOf(loop.out), frame.bottom}, LoopColour);
+    } else {
+        for (double end : {loop.in, loop.out})
+            if (end >= 0) draw->AddLine({XOf(end), top}, {XOf(end), frame.bottom}, LoopColour, 2.0f);
+    }
+}
+
+void Timeline::DrawTracks(ImDrawList* draw, const TimelineState& state, const Frame& frame,
+                          const EditSelection& selection, double dragDelta) const {
     for (size_t r = 0; r < rows_.size(); ++r) {
         const Row& row = rows_[r];
-        const project::Node& node = state.show.nodes[row.node];
-        const float y0 = tracksTop + r * rowHeight, y1 = y0 + rowHeight - 1;
-        draw->AddRectFilled({origin.x, y0}, {right_, y1}, r % 2 ? IM_COL32(255, 255, 255, 6) : IM_COL32(0, 0, 0, 0));
+        const float y0 = frame.tracksTop + r * frame.rowHeight, y1 = y0 + frame.rowHeight - 1;
+        draw->AddRectFilled({frame.originX, y0}, {right_, y1},
+                            r % 2 ? IM_COL32(255, 255, 255, 6) : IM_COL32(0, 0, 0, 0));
         // The label and the value at the playhead, from the running graph.
         std::string value;
         for (int32_t k = 0; k < row.count && k < 4; ++k) {
@@ -228,131 +276,180 @@ void Timeline::Draw(const TimelineState& state, float width, float height, EditS
             std::snprintf(number, sizeof number, "%s%.4g", k ? " " : "", RunningOutput(row.node, row.first + k));
             value += number;
         }
-        draw->AddText({origin.x + 4, y0 + 1}, TextColour, row.label.c_str());
-        if (rowHeight >= 2 * ImGui::GetFontSize()) {
-            draw->AddText({origin.x + 12, y0 + ImGui::GetFontSize()}, DimText, value.c_str());
+        draw->AddText({frame.originX + 4, y0 + 1}, TextColour, row.label.c_str());
+        if (frame.rowHeight >= 2 * ImGui::GetFontSize()) {
+            draw->AddText({frame.originX + 12, y0 + ImGui::GetFontSize()}, DimText, value.c_str());
         } else {
-            draw->AddText({origin.x + LabelWidth * 0.45f, y0 + 1}, DimText, value.c_str());
+            draw->AddText({frame.originX + LabelWidth * 0.45f, y0 + 1}, DimText, value.c_str());
         }
         draw->PushClipRect({left_, y0}, {right_, y1 + 1}, true);
-        // Segments of the tracks writing this row.
-        for (size_t s = 0; s < node.segments.size(); ++s) {
-            const project::Segment& segment = node.segments[s];
-            for (size_t t = 0; t < segment.tracks.size(); ++t) {
-                const project::Track& track = segment.tracks[t];
-                if (!Covers(track, row.first, row.count)) continue;
-                const bool segmentPicked = selection.at.node == row.node && selection.at.segment == static_cast<int32_t>(s);
-                const double shift = drag_ == Drag::Segment && segmentPicked ? dragDelta : 0.0;
-                const float x0 = XOf(segment.start + shift), x1 = XOf(segment.start + segment.duration + shift);
-                draw->AddRectFilled({x0, y1 - StripHeight}, {x1, y1},
-                                    segmentPicked ? IM_COL32(255, 255, 255, 120) : IM_COL32(120, 140, 170, 90));
-                draw->AddLine({x0, y0}, {x0, y1}, IM_COL32(255, 255, 255, 40));
-                if (hovered && mouse.y >= y0 && mouse.y <= y1 && mouse.x >= x0 && mouse.x < x1)
-                    hit.at = {row.node, static_cast<int32_t>(s), static_cast<int32_t>(t), -1};
-                for (size_t k = 0; k < track.keys.size(); ++k) {
-                    const bool keyPicked = segmentPicked && selection.at.track == static_cast<int32_t>(t) &&
-                                           selection.at.key == static_cast<int32_t>(k);
-                    const double keyShift = drag_ == Drag::Key && keyPicked ? dragDelta : shift;
-                    const float x = XOf(segment.start + track.keys[k].time + keyShift);
-                    const ImVec2 at{x, (y0 + y1 - StripHeight) / 2};
-                    if (hovered && std::fabs(mouse.x - x) <= KeyReach && mouse.y >= y0 && mouse.y <= y1)
-                        hit.at = {row.node, static_cast<int32_t>(s), static_cast<int32_t>(t), static_cast<int32_t>(k)};
-                    if (keyPicked) draw->AddCircle(at, 8.0f, SelectedColour, 0, 2.0f);
-                    DrawKeyMark(draw, at, segment.interpolation, KeyColours[std::clamp(segment.interpolation, 0, 4)]);
-                }
+        // Segments of the tracks writing this row, each followed by its keys.
+        for (const RowItem& item : RowItems(state.show, row, selection, dragDelta)) {
+            if (!item.at.key()) {
+                draw->AddRectFilled({item.x0, y1 - StripHeight}, {item.x1, y1},
+                                    item.picked ? IM_COL32(255, 255, 255, 120) : IM_COL32(120, 140, 170, 90));
+                draw->AddLine({item.x0, y0}, {item.x0, y1}, IM_COL32(255, 255, 255, 40));
+                continue;
             }
+            const ImVec2 at{item.x0, (y0 + y1 - StripHeight) / 2};
+            if (item.picked) draw->AddCircle(at, 8.0f, SelectedColour, 0, 2.0f);
+            DrawKeyMark(draw, at, item.interpolation, KeyColours[std::clamp(item.interpolation, 0, 4)]);
         }
-        // The curves, each component scaled to the row.
-        const std::vector<std::vector<float>>& columnsOf = samples_[row.node];
-        for (int32_t k = 0; k < row.count && k < 4; ++k) {
-            float low = 1e30f, high = -1e30f;
-            for (const std::vector<float>& column : columnsOf) {
-                low = std::min(low, column[row.first + k]);
-                high = std::max(high, column[row.first + k]);
-            }
-            const float span = high > low ? high - low : 1.0f;
-            std::vector<ImVec2> points;
-            for (size_t c = 0; c < columnsOf.size(); ++c) {
-                const float v = (columnsOf[c][row.first + k] - low) / span;
-                points.push_back({left_ + (c + 0.5f) * (right_ - left_) / columnsOf.size(),
-                                  y1 - StripHeight - 2 - v * (rowHeight - StripHeight - 6)});
-            }
-            draw->AddPolyline(points.data(), static_cast<int>(points.size()), CurveColours[k], 0, 1.0f);
-        }
+        DrawCurves(draw, row, frame, y1);
         draw->PopClipRect();
     }
-    // The playhead.
-    const float playX = XOf(drag_ == Drag::Scrub ? mouseBeat : state.playhead);
-    if (playX >= left_ && playX <= right_) draw->AddLine({playX, top}, {playX, bottom}, PlayheadColour, 2.0f);
+}
+
+void Timeline::DrawCurves(ImDrawList* draw, const Row& row, const Frame& frame, float y1) const {
+    // Each component scaled to the row.
+    const std::vector<std::vector<float>>& columnsOf = samples_[row.node];
+    for (int32_t k = 0; k < row.count && k < 4; ++k) {
+        float low = 1e30f, high = -1e30f;
+        for (const std::vector<float>& column : columnsOf) {
+            low = std::min(low, column[row.first + k]);
+            high = std::max(high, column[row.first + k]);
+        }
+        const float span = high > low ? high - low : 1.0f;
+        std::vector<ImVec2> points;
+        for (size_t c = 0; c < columnsOf.size(); ++c) {
+            const float v = (columnsOf[c][row.first + k] - low) / span;
+            points.push_back({left_ + (c + 0.5f) * (right_ - left_) / columnsOf.size(),
+                              y1 - StripHeight - 2 - v * (frame.rowHeight - StripHeight - 6)});
+        }
+        draw->AddPolyline(points.data(), static_cast<int>(points.size()), CurveColours[k], 0, 1.0f);
+    }
+}
+
+void Timeline::DrawPlayhead(ImDrawList* draw, const TimelineState& state, const Frame& frame,
+                            const Pointer& pointer) const {
+    const float playX = XOf(drag_ == Drag::Scrub ? pointer.beat : state.playhead);
+    if (playX >= left_ && playX <= right_) draw->AddLine({playX, frame.top}, {playX, frame.bottom}, PlayheadColour, 2.0f);
     char where[48];
     std::snprintf(where, sizeof where, "beat %.2f", state.playhead);
-    draw->AddText({origin.x + 4, top + 2}, TextColour, where);
+    draw->AddText({frame.originX + 4, frame.top + 2}, TextColour, where);
+}
 
-    // Presses: ruler scrubs, level strip sets the loop, keys and segments are picked.
-    if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && mouse.x >= left_) {
-        pressBeat_ = mouseBeat;
-        pressX_ = mouse.x;
-        if (mouse.y < top + RulerHeight) {
+EditSelection Timeline::HitAt(const TimelineState& state, const Frame& frame, const Pointer& pointer,
+                              const EditSelection& selection, double dragDelta) const {
+    // The last item drawn under the pointer: a key over its segment.
+    EditSelection hit;
+    if (!frame.hovered) return hit;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const float y0 = frame.tracksTop + r * frame.rowHeight, y1 = y0 + frame.rowHeight - 1;
+        if (pointer.y < y0 || pointer.y > y1) continue;
+        for (const RowItem& item : RowItems(state.show, rows_[r], selection, dragDelta)) {
+            const bool under = item.at.key() ? std::fabs(pointer.x - item.x0) <= KeyReach
+                                             : pointer.x >= item.x0 && pointer.x < item.x1;
+            if (under) hit = item.at;
+        }
+    }
+    return hit;
+}
+
+void Timeline::Press(const TimelineState& state, const Frame& frame, const Pointer& pointer, const EditSelection& hit,
+                     EditSelection& selection) {
+    // The ruler scrubs, the level strip sets the loop; keys and segments are picked.
+    if (frame.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && pointer.x >= left_) {
+        pressBeat_ = pointer.beat;
+        pressX_ = pointer.x;
+        if (pointer.y < frame.top + RulerHeight) {
             drag_ = Drag::Scrub;
-        } else if (mouse.y < tracksTop) {
+        } else if (pointer.y < frame.tracksTop) {
             drag_ = Drag::Loop;
         } else if (hit.segment()) {
-            pressedOnItem = true;
             selection = hit;
             const project::Segment& segment = state.show.nodes[hit.at.node].segments[hit.at.segment];
             drag_ = hit.key() ? Drag::Key : Drag::Segment;
             dragFrom_ = segment.start + (hit.key() ? segment.tracks[hit.at.track].keys[hit.at.key].time : 0.0f);
         }
     }
-    if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Middle)) {
+    if (frame.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Middle)) {
         drag_ = Drag::Pan;
-        pressX_ = mouse.x;
+        pressX_ = pointer.x;
         dragFrom_ = viewFrom_;
     }
-    if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Right) && hit.segment()) {
+    if (frame.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Right) && hit.segment()) {
         selection = hit;
         popup_ = hit;
         ImGui::OpenPopup("segment");
     }
-    (void)pressedOnItem;
-    if (drag_ == Drag::Scrub) actions.seekTo = std::clamp(mouseBeat, 0.0, state.length);
+}
+
+void Timeline::Follow(const TimelineState& state, const Frame& frame, const Pointer& pointer,
+                      TimelineActions& actions) {
+    if (drag_ == Drag::Scrub) actions.seekTo = std::clamp(pointer.beat, 0.0, state.length);
     if (drag_ == Drag::Pan) {
         const double span = viewTo_ - viewFrom_;
-        viewFrom_ = dragFrom_ - (mouse.x - pressX_) * perPixel;
+        viewFrom_ = dragFrom_ - (pointer.x - pressX_) * frame.perPixel;
         viewTo_ = viewFrom_ + span;
     }
-    if (released) {
-        if (drag_ == Drag::Loop && loopOut > loopIn) {
-            actions.setLoop = true;
-            actions.loopIn = loopIn;
-            actions.loopOut = loopOut;
-        }
-        if (drag_ == Drag::Loop && loopOut <= loopIn) actions.seekTo = std::clamp(mouseBeat, 0.0, state.length);
-        if ((drag_ == Drag::Key || drag_ == Drag::Segment) && dragDelta != 0.0 && selection.segment()) {
-            SourceEdit edit{drag_ == Drag::Key ? SourceEdit::Kind::MoveKey : SourceEdit::Kind::MoveSegment};
-            edit.at = selection.at;
-            if (drag_ == Drag::Key) {
-                const project::Segment& segment = state.show.nodes[edit.at.node].segments[edit.at.segment];
-                edit.time = static_cast<float>(dragFrom_ + dragDelta) - segment.start;
-            } else {
-                edit.time = static_cast<float>(dragDelta);
-            }
+}
+
+void Timeline::Release(const TimelineState& state, const Pointer& pointer, const LoopSpan& loop,
+                       const EditSelection& selection, double dragDelta, TimelineActions& actions) {
+    if (drag_ == Drag::Loop && loop.out > loop.in) {
+        actions.setLoop = true;
+        actions.loopIn = loop.in;
+        actions.loopOut = loop.out;
+    }
+    if (drag_ == Drag::Loop && loop.out <= loop.in) actions.seekTo = std::clamp(pointer.beat, 0.0, state.length);
+    if ((drag_ == Drag::Key || drag_ == Drag::Segment) && dragDelta != 0.0 && selection.segment())
+        actions.edit = DragEdit(state, selection, dragDelta);
+    drag_ = Drag::None;
+}
+
+SourceEdit Timeline::DragEdit(const TimelineState& state, const EditSelection& selection, double dragDelta) const {
+    SourceEdit edit{drag_ == Drag::Key ? SourceEdit::Kind::MoveKey : SourceEdit::Kind::MoveSegment};
+    edit.at = selection.at;
+    if (drag_ == Drag::Key) {
+        const project::Segment& segment = state.show.nodes[edit.at.node].segments[edit.at.segment];
+        edit.time = static_cast<float>(dragFrom_ + dragDelta) - segment.start;
+    } else {
+        edit.time = static_cast<float>(dragDelta);
+    }
+    return edit;
+}
+
+void Timeline::SegmentMenu(TimelineActions& actions) const {
+    if (!ImGui::BeginPopup("segment")) return;
+    ImGui::TextUnformatted("interpolation");
+    for (int32_t i = 0; i < project::InterpolationCount; ++i)
+        if (ImGui::MenuItem(project::InterpolationNames[i])) {
+            SourceEdit edit{SourceEdit::Kind::SetInterpolation};
+            edit.at = popup_.at;
+            edit.number = static_cast<float>(i);
             actions.edit = edit;
         }
-        drag_ = Drag::None;
-    }
+    ImGui::EndPopup();
+}
 
-    if (ImGui::BeginPopup("segment")) {
-        static const char* const names[] = {"Step", "Linear", "CatmullRom", "CosineBlend", "Hermite"};
-        ImGui::TextUnformatted("interpolation");
-        for (int i = 0; i < 5; ++i)
-            if (ImGui::MenuItem(names[i])) {
-                SourceEdit edit{SourceEdit::Kind::SetInterpolation};
-                edit.at = popup_.at;
-                edit.number = static_cast<float>(i);
-                actions.edit = edit;
-            }
-        ImGui::EndPopup();
+void Timeline::Draw(const TimelineState& state, float width, float height, EditSelection& selection,
+                    TimelineActions& actions) {
+    if (rowsRevision_ != state.revision) {
+        FindRows(state.show);
+        rowsRevision_ = state.revision;
     }
+    // Where everything goes and where the pointer is, as the view stood at
+    // the start of the frame.
+    const Frame frame = LayOut(state, width, height);
+    const Pointer pointer = ReadPointer();
+    MoveView(state, frame, pointer);
+    SampleCurves(state, std::max(1, static_cast<int>((right_ - left_) / 2.0f)));
+
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->PushClipRect({left_, frame.top}, {right_, frame.bottom}, true);
+    DrawRuler(draw, state, frame);
+    const LoopSpan loop = LoopShown(state, pointer);
+    DrawLoop(draw, frame, loop);
+    draw->PopClipRect();
+    const double dragDelta = DragDelta(pointer);
+    DrawTracks(draw, state, frame, selection, dragDelta);
+    const EditSelection hit = HitAt(state, frame, pointer, selection, dragDelta);
+    DrawPlayhead(draw, state, frame, pointer);
+
+    Press(state, frame, pointer, hit, selection);
+    Follow(state, frame, pointer, actions);
+    if (pointer.released) Release(state, pointer, loop, selection, dragDelta, actions);
+    SegmentMenu(actions);
     ImGui::End();
 }

@@ -14,6 +14,8 @@
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/SourceEdit.h"
 
+struct ImDrawList;
+
 // What is picked for editing: a key (all four indices) or a segment (key -1).
 struct EditSelection {
     KeyAddress at;
@@ -58,11 +60,63 @@ private:
         std::string label;
     };
     enum class Drag { None, Scrub, Loop, Key, Segment, Pan };
+    // Where the panel lies on screen in this frame (the beat area is left_ to right_).
+    struct Frame {
+        float originX = 0;
+        float top = 0, bottom = 0;
+        float tracksTop = 0, rowHeight = 0;
+        double perPixel = 0;  // beats
+        bool hovered = false;
+    };
+    // Where the mouse acts in this frame.
+    struct Pointer {
+        float x = 0, y = 0;
+        double beat = 0;
+        bool pressed = false, released = false;
+        bool free = false;  // Shift: no snapping
+    };
+    struct LoopSpan {
+        double in, out;
+    };
+    // A segment's strip (x0 to x1) or one of its keys (at x0), where it is drawn.
+    struct RowItem {
+        EditSelection at;
+        float x0 = 0, x1 = 0;
+        bool picked = false;
+        int32_t interpolation = 0;
+    };
 
     void FindRows(const project::Project& show);
     void SampleCurves(const TimelineState& state, int columns);
     double BeatAt(float x) const;
     float XOf(double beat) const;
+
+    // Layout: the panel, the pointer, the view and where each item goes.
+    Frame LayOut(const TimelineState& state, float width, float height);
+    Pointer ReadPointer() const;
+    void MoveView(const TimelineState& state, const Frame& frame, const Pointer& pointer);
+    LoopSpan LoopShown(const TimelineState& state, const Pointer& pointer) const;
+    double DragDelta(const Pointer& pointer) const;
+    std::vector<RowItem> RowItems(const project::Project& show, const Row& row, const EditSelection& selection,
+                                  double dragDelta) const;
+    // Drawing.
+    void DrawRuler(ImDrawList* draw, const TimelineState& state, const Frame& frame) const;
+    void DrawLoop(ImDrawList* draw, const Frame& frame, const LoopSpan& loop) const;
+    void DrawTracks(ImDrawList* draw, const TimelineState& state, const Frame& frame, const EditSelection& selection,
+                    double dragDelta) const;
+    void DrawCurves(ImDrawList* draw, const Row& row, const Frame& frame, float y1) const;
+    void DrawPlayhead(ImDrawList* draw, const TimelineState& state, const Frame& frame, const Pointer& pointer) const;
+    // Hit-testing.
+    EditSelection HitAt(const TimelineState& state, const Frame& frame, const Pointer& pointer,
+                        const EditSelection& selection, double dragDelta) const;
+    // Presses, drags and the edits they end in.
+    void Press(const TimelineState& state, const Frame& frame, const Pointer& pointer, const EditSelection& hit,
+               EditSelection& selection);
+    void Follow(const TimelineState& state, const Frame& frame, const Pointer& pointer, TimelineActions& actions);
+    void Release(const TimelineState& state, const Pointer& pointer, const LoopSpan& loop,
+                 const EditSelection& selection, double dragDelta, TimelineActions& actions);
+    SourceEdit DragEdit(const TimelineState& state, const EditSelection& selection, double dragDelta) const;
+    void SegmentMenu(TimelineActions& actions) const;
 
     std::vector<Row> rows_;
     int32_t rowsRevision_ = -1;

@@ -2,18 +2,26 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
+#include "tools/common/SourceFile.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/SourceParser.h"
 
+namespace {
+
+// A named pipe in the show's place must not hang an edit or an undo.
+bool ReadShow(const std::string& path, std::string& text, std::string& error) {
+    std::string problem;
+    if (ReadSourceFile(path, text, problem)) return true;
+    error = path + ": " + problem;
+    return false;
+}
+
+}  // namespace
+
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream whole;
-    whole << file.rdbuf();
-    text = whole.str();
-    return true;
+    std::string problem;
+    return ReadSourceFile(path, text, problem);
 }
 
 bool ReplaceWholeFile(const std::string& path, const std::string& text) {
@@ -34,8 +42,13 @@ bool ReplaceWholeFile(const std::string& path, const std::string& text) {
 
 bool ShowEdits::Apply(const SourceEdit& edit, std::string& error) {
     std::string before, after;
-    if (!ReadWholeFile(path_, before)) {
-        error = path_ + ": cannot be read";
+    if (!ReadShow(path_, before, error)) return false;
+    // An edit is found in the text as the compiler reads it, so a file it
+    // refuses takes no edit; its message names the file and the line.
+    try {
+        project::ParseSource(before, path_);
+    } catch (const project::ProjectError& fault) {
+        error = fault.message;
         return false;
     }
     if (!ApplySourceEdit(before, edit, after, error)) {
@@ -79,10 +92,7 @@ bool ShowEdits::Redo(std::string& error) {
 
 bool ShowEdits::Swap(const std::string& expected, const std::string& text, std::string& error) {
     std::string now;
-    if (!ReadWholeFile(path_, now)) {
-        error = path_ + ": cannot be read";
-        return false;
-    }
+    if (!ReadShow(path_, now, error)) return false;
     if (now != expected) {
         error = path_ + ": changed outside the studio since; save or undo there first";
         return false;

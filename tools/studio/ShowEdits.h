@@ -33,7 +33,8 @@ private:
     std::vector<Step> done_, undone_;
 };
 
-// The whole file, or false.
+// The whole file, or false; only a regular file is read, without blocking
+// (tools/common/SourceFile.h).
 bool ReadWholeFile(const std::string& path, std::string& text);
 // Writes the text beside the file and renames it over, so a reader never
 // sees half of it.

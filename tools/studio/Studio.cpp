@@ -21,15 +21,16 @@
 #include "tools/common/ShowBuild.h"
 #include "tools/common/ShowPrograms.h"
 #include "tools/common/ShowWarmup.h"
+#include "tools/common/SourceFile.h"
 #include "tools/studio/DraftCamera.h"
 #include "tools/studio/FileWatch.h"
+#include "tools/studio/FramePlan.h"
 #include "tools/studio/ImGuiLayer.h"
 #include "tools/studio/MusicLevels.h"
 #include "tools/studio/MusicTransport.h"
 #include "tools/studio/OverlayLines.h"
 #include "tools/studio/PassTimes.h"
 #include "tools/studio/PicturePlacement.h"
-#include "tools/studio/ShowEdits.h"
 #include "tools/studio/ShowSections.h"
 #include "tools/studio/StudioEditor.h"
 #include "tools/studio/StudioWindow.h"
@@ -109,22 +110,11 @@ private:
     std::string pendingWhat_;
     double frameMilliseconds_ = 0.0;
     bool overlay_ = true, help_ = false, quit_ = false;
-    // A frame to draw even while paused, after anything changed on screen.
-    int framesOwed_ = 1;
-    void Redraw(int frames = 1) { framesOwed_ = std::max(framesOwed_, frames); }
-    // Frames of warm-up still to draw before the position itself (a new
-    // graph's first frame fills only its output, so there are always some).
-    int warmupLeft_ = 0;
-    // The frame on screen came the quick way: the graph is to start afresh.
-    bool restartOwed_ = false;
-    // The graph started afresh and the still it leads to is not shown yet.
-    bool settling_ = false;
+    // What to draw next: quick frames, the warm-up and the still at rest.
+    FramePlan plan_{WarmupFrames};
+    void Redraw() { plan_.Redraw(); }
+    void Settle() { plan_.Unsettle(); }
     void ReportStill(const WindowRect& picture);
-    void Settle() {
-        restartOwed_ = true;
-        settling_ = false;
-        warmupLeft_ = 0;
-    }
     void Restart();
     // While playing, the previous camera motion blur and anti-aliasing see is
     // the one of 1/60 s earlier, not that of the last frame drawn.
@@ -245,15 +235,9 @@ void Studio::Restart() {
     BuildShowGraph(*show_, scale_);
     const FrameSchedule schedule = BuildFrameSchedule(static_cast<double>(transport_.position()), 1, 60.0, WarmupFrames);
     PlayCurvesForward(schedule.warmup.front(), static_cast<double>(SamplesPerStep));
-    warmupLeft_ = WarmupFrames;
-    restartOwed_ = false;
-    settling_ = true;
-    // The frame at the position itself, after the warm-up.
-    Redraw();
 }
 
 void Studio::ReportStill(const WindowRect& picture) {
-    settling_ = false;
     // The capture tool's command for the same picture, so a still can be
     // kept, and where the picture is in the window, so it can be compared.
     char beat[32];
@@ -317,24 +301,14 @@ void Studio::Render() {
     int width = 0, height = 0;
     window_.DrawableSize(width, height);
     const WindowRect picture = StudioWindow::Measure(width, height, PanelRight(width), PanelBottom(height));
-    if (transport_.playing()) {
-        warmupLeft_ = 0;
-        restartOwed_ = false;
-    } else if (restartOwed_ && warmupLeft_ == 0 && framesOwed_ == 0) {
-        Restart();
-    }
-    // Warm-up frames are drawn but not shown: the screen keeps the quick frame.
-    const bool unseen = warmupLeft_ > 0;
-    // At rest any other frame (a key, a window event) is a quick one: the
-    // still it replaces is drawn again from a fresh start after it.
-    if (!transport_.playing() && !unseen && !settling_) restartOwed_ = true;
-    const int64_t lead = std::max<int64_t>(transport_.position() - warmupLeft_ * SamplesPerStep, 0);
+    const FramePlan::Frame planned = plan_.Next(transport_.playing());
+    if (planned.startAfresh) Restart();
+    const int64_t lead = std::max<int64_t>(transport_.position() - planned.stepsEarly * SamplesPerStep, 0);
     if (transport_.playing() && draft_) {
         studioClock = static_cast<uint32_t>(std::max<int64_t>(lead - SamplesPerStep, 0));
         EvaluateDelayedValues();
     }
     studioClock = static_cast<uint32_t>(lead);
-    warmupLeft_ = std::max(warmupLeft_ - 1, 0);
     // The window's back buffer is not kept between frames: the chain into
     // it (window clear, grade) draws every frame even when nothing moved.
     if (OutputNode >= 0 && TheGraph->nodes[OutputNode]) TheGraph->nodes[OutputNode]->dirty = 1;
@@ -342,7 +316,8 @@ void Studio::Render() {
     editor_->ApplyCamera(show_->source);
     EvaluateFrame();
     passTimes_.FinishFrame();
-    if (unseen) return;
+    // Warm-up frames are drawn but not shown: the screen keeps the quick frame.
+    if (!planned.shown) return;
     placement_.Place(picture, height);
 
     ui_.BeginFrame();
@@ -377,7 +352,7 @@ void Studio::Render() {
     ui_.EndFrame();
     window_.Swap();
     frameMilliseconds_ = std::chrono::duration<double, std::milli>(SteadyClock::now() - began).count();
-    if (settling_) ReportStill(picture);
+    if (planned.still) ReportStill(picture);
     if (pendingSave_ > 0.0) {
         std::printf("%s: %s reloaded; new frame %.0f ms after the save\n", StudioCommandLine.name,
                     cli::Printable(pendingWhat_).c_str(),
@@ -385,13 +360,12 @@ void Studio::Render() {
         std::fflush(stdout);
         pendingSave_ = 0.0;
     }
-    framesOwed_ = std::max(framesOwed_ - 1, 0);
     CarryOut(requests);
 }
 
 void Studio::NoteShowRead() {
-    std::string text;
-    if (ReadWholeFile(options_.show, text)) sections_ = ReadShowSections(text);
+    std::string text, problem;
+    if (ReadSourceFile(options_.show, text, problem)) sections_ = ReadShowSections(text);
     std::vector<double> starts;
     for (const ShowSection& section : sections_) starts.push_back(section.start);
     transport_.SetSections(starts);
@@ -434,7 +408,7 @@ void Studio::HandleEvent(const SDL_Event& event) {
     const bool acts = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
                       event.type == SDL_MOUSEWHEEL || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
                       (event.type == SDL_MOUSEMOTION && event.motion.state != 0);
-    if (acts && warmupLeft_ > 0) Settle();
+    if (acts && plan_.warmingUp()) Settle();
     if (ui_.Take(event)) return;
     EditorRequests requests;
     if (event.type == SDL_KEYDOWN && !editor_->HandleKey(event.key, show_->source, requests))
@@ -451,7 +425,7 @@ int Studio::Run() {
     while (!quit_) {
         SDL_Event event;
         // Paused and unchanged, the picture on screen stays right: wait for something to happen.
-        const bool idle = !transport_.playing() && framesOwed_ == 0 && warmupLeft_ == 0 && !restartOwed_;
+        const bool idle = !transport_.playing() && plan_.idle();
         if (idle ? SDL_WaitEventTimeout(&event, 50) : SDL_PollEvent(&event)) {
             do {
                 HandleEvent(event);
@@ -467,7 +441,7 @@ int Studio::Run() {
             Redraw();
             if (!transport_.playing()) Settle();
         }
-        if (transport_.playing() || framesOwed_ > 0 || warmupLeft_ > 0 || restartOwed_) Render();
+        if (transport_.playing() || !plan_.idle()) Render();
     }
     passTimes_.Stop();
     return 0;

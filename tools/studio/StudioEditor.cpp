@@ -41,8 +41,7 @@ std::optional<SourceEdit> KeyFromViewEdit(const project::Project& show, float ti
     return std::nullopt;
 }
 
-void StudioEditor::Apply(const SourceEdit& edit, const project::Project& show, EditorRequests& requests) {
-    (void)show;
+void StudioEditor::Apply(const SourceEdit& edit, EditorRequests& requests) {
     std::string error;
     if (!edits_.Apply(edit, error)) {
         message_ = error;
@@ -65,7 +64,7 @@ void StudioEditor::KeyFromView(const project::Project& show, EditorRequests& req
         message_ = "no camera track segment under the playhead";
         return;
     }
-    Apply(*edit, show, requests);
+    Apply(*edit, requests);
     if (message_.empty()) {
         selection_.at = edit->at;
         message_ = "key from view at beat " + FloatText(playheadTime_);
@@ -97,13 +96,13 @@ bool StudioEditor::HandleKey(const SDL_KeyboardEvent& key, const project::Projec
             if (selection_.key()) {
                 SourceEdit edit(SourceEdit::Kind::DeleteKey);
                 edit.at = selection_.at;
-                Apply(edit, show, requests);
+                Apply(edit, requests);
             }
             return true;
         case SDLK_n:
         case SDLK_INSERT:
             if (const std::optional<SourceEdit> edit = InsertKeyAtPlayhead(show, selection_, playheadTime_))
-                Apply(*edit, show, requests);
+                Apply(*edit, requests);
             return true;
         case SDLK_LEFTBRACKET:
         case SDLK_RIGHTBRACKET: {
@@ -115,7 +114,7 @@ bool StudioEditor::HandleKey(const SDL_KeyboardEvent& key, const project::Projec
             const float step = static_cast<float>(shift ? 1.0 : SnapBeats);
             edit.time = segment.tracks[edit.at.track].keys[edit.at.key].time +
                         (key.keysym.sym == SDLK_LEFTBRACKET ? -step : step);
-            Apply(edit, show, requests);
+            Apply(edit, requests);
             return true;
         }
         default: return false;
@@ -183,5 +182,5 @@ void StudioEditor::Draw(const EditorFrame& frame, float width, float height, flo
     // picture in it is large enough to judge; it can be moved and sized.
     passView_.Draw(frame.show, width - panelWidth, (height - timelineHeight) * 0.62f, panelWidth,
                    (height - timelineHeight) * 0.38f + timelineHeight * 0.8f);
-    if (edit) Apply(*edit, frame.show, requests);
+    if (edit) Apply(*edit, requests);
 }

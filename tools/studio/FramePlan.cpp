@@ -1,0 +1,43 @@
+#include "tools/studio/FramePlan.h"
+
+void FramePlan::Redraw() {
+    // A warm-up in hand ends in a shown frame anyway.
+    if (state_ == State::Still || state_ == State::Fresh) state_ = State::Quick;
+}
+
+void FramePlan::Unsettle() {
+    switch (state_) {
+        case State::Still: state_ = State::Fresh; break;
+        // The warm-up in hand leads to a still that no longer holds: the
+        // frame it owes is drawn the quick way, and a fresh start follows.
+        case State::WarmingUp:
+        case State::StillDue: state_ = State::Quick; break;
+        default: break;
+    }
+}
+
+FramePlan::Frame FramePlan::Next(bool playing) {
+    if (playing) {
+        state_ = State::Playing;
+        return {false, 0, true, false};
+    }
+    switch (state_) {
+        case State::Fresh:
+            if (warmupFrames_ == 0) {
+                state_ = State::Still;
+                return {true, 0, true, true};
+            }
+            warmupLeft_ = warmupFrames_ - 1;
+            state_ = warmupLeft_ > 0 ? State::WarmingUp : State::StillDue;
+            return {true, warmupFrames_, false, false};
+        case State::WarmingUp: {
+            const Frame frame{false, warmupLeft_, false, false};
+            state_ = --warmupLeft_ > 0 ? State::WarmingUp : State::StillDue;
+            return frame;
+        }
+        case State::StillDue: state_ = State::Still; return {false, 0, true, true};
+        // Any other frame at rest (after a pause, or asked for while the still
+        // was on screen) is a quick one, and the still is drawn afresh after it.
+        default: state_ = State::Fresh; return {false, 0, true, false};
+    }
+}

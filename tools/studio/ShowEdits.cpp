@@ -1,11 +1,9 @@
 #include "tools/studio/ShowEdits.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "tools/common/SourceFile.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/SourceParser.h"
+#include "tools/studio/SourceSave.h"
 
 namespace {
 
@@ -25,19 +23,8 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 bool ReplaceWholeFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".studio-save";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!(file << text) || !file.flush()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::string problem;
+    return SaveSourceFile(path, nullptr, text, problem);
 }
 
 bool ShowEdits::Apply(const SourceEdit& edit, std::string& error) {
@@ -91,15 +78,8 @@ bool ShowEdits::Redo(std::string& error) {
 }
 
 bool ShowEdits::Swap(const std::string& expected, const std::string& text, std::string& error) {
-    std::string now;
-    if (!ReadShow(path_, now, error)) return false;
-    if (now != expected) {
-        error = path_ + ": changed outside the studio since; save or undo there first";
-        return false;
-    }
-    if (!ReplaceWholeFile(path_, text)) {
-        error = path_ + ": cannot be written";
-        return false;
-    }
-    return true;
+    std::string problem;
+    if (SaveSourceFile(path_, &expected, text, problem)) return true;
+    error = path_ + ": " + problem;
+    return false;
 }

@@ -36,6 +36,5 @@ private:
 // The whole file, or false; only a regular file is read, without blocking
 // (tools/common/SourceFile.h).
 bool ReadWholeFile(const std::string& path, std::string& text);
-// Writes the text beside the file and renames it over, so a reader never
-// sees half of it.
+// Makes the text the file's, whatever it held (tools/studio/SourceSave.h).
 bool ReplaceWholeFile(const std::string& path, const std::string& text);

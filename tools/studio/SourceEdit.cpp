@@ -7,6 +7,27 @@
 
 namespace {
 
+std::string OutputName(const project::Node& node, int32_t output) {
+    return output >= 0 && static_cast<size_t>(output) < node.outputs.size() ? node.outputs[output].name
+                                                                             : std::to_string(output);
+}
+
+std::vector<std::string> SegmentOutputs(const project::Node& node, const project::Segment& segment) {
+    std::vector<std::string> outputs;
+    for (const project::Track& track : segment.tracks) outputs.push_back(OutputName(node, track.output));
+    return outputs;
+}
+
+// How a message names the parts of a subject.
+std::string NodeText(const EditSubject& subject) { return "node '" + subject.node + "'"; }
+std::string SegmentText(const EditSubject& subject) {
+    std::string outputs;
+    for (const std::string& output : subject.outputs) outputs += (outputs.empty() ? "" : " ") + output;
+    return NodeText(subject) + ": the segment from beat " + FloatText(subject.start) + " for " +
+           FloatText(subject.duration) + " beats (" + outputs + ")";
+}
+std::string TrackText(const EditSubject& subject) { return SegmentText(subject) + ", track '" + subject.track + "'"; }
+
 std::string Indent(const std::string& text, const project::TextPlace& line) {
     size_t at = line.begin;
     while (at < line.end && (text[at] == ' ' || text[at] == '\t')) ++at;
@@ -19,12 +40,13 @@ class Editor {
 public:
     Editor(const std::string& text, std::string& error) : text_(text), error_(error) {}
 
-    bool Apply(const SourceEdit& edit) {
+    bool Apply(SourceEdit edit) {
         try {
             show_ = project::ParseSource(text_, "source", &places_);
         } catch (const project::ProjectError& fault) {
             return Fail(fault.message);
         }
+        if (edit.subject && !Find(*edit.subject, edit)) return false;
         using Kind = SourceEdit::Kind;
         if (edit.at.node < 0 || static_cast<size_t>(edit.at.node) >= show_.nodes.size()) return Fail("no such node");
         node_ = &show_.nodes[edit.at.node];
@@ -59,6 +81,43 @@ private:
     bool Fail(const std::string& message) {
         error_ = message;
         return false;
+    }
+
+    // The one item that matches; none, or more than one, is refused rather than guessed at.
+    template <typename Item, typename Match>
+    bool FindOne(const std::vector<Item>& items, Match match, int32_t& index, const std::string& what) {
+        size_t found = 0;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (match(items[i])) index = static_cast<int32_t>(i), ++found;
+        if (found == 1) return true;
+        if (found == 0) return Fail(what + " is not in the file as it is now");
+        return Fail(what + " is in the file " + std::to_string(found) + " times: not guessing which");
+    }
+
+    // The edit's addresses in this text, found by what the edit is about.
+    bool Find(const EditSubject& subject, SourceEdit& edit) {
+        KeyAddress& at = edit.at;
+        at = {};
+        if (!FindOne(show_.nodes, [&](const project::Node& node) { return node.name == subject.node; }, at.node,
+                     NodeText(subject)))
+            return false;
+        const project::Node& node = show_.nodes[at.node];
+        if (!subject.input.empty() &&
+            !FindOne(node.inputs, [&](const project::Input& input) { return input.name == subject.input; }, edit.input,
+                     NodeText(subject) + ": input '" + subject.input + "'"))
+            return false;
+        if (!subject.segment) return true;
+        const auto sameSegment = [&](const project::Segment& segment) {
+            return segment.start == subject.start && segment.duration == subject.duration &&
+                   SegmentOutputs(node, segment) == subject.outputs;
+        };
+        if (!FindOne(node.segments, sameSegment, at.segment, SegmentText(subject))) return false;
+        const project::Segment& segment = node.segments[at.segment];
+        const auto sameTrack = [&](const project::Track& track) { return OutputName(node, track.output) == subject.track; };
+        if (!subject.track.empty() && !FindOne(segment.tracks, sameTrack, at.track, TrackText(subject))) return false;
+        if (!subject.key) return true;
+        return FindOne(segment.tracks[at.track].keys, [&](const project::Key& key) { return key.time == subject.keyTime; },
+                       at.key, TrackText(subject) + ", the key at " + FloatText(subject.keyTime));
     }
     bool Segment(const KeyAddress& at) {
         if (at.segment < 0 || static_cast<size_t>(at.segment) >= node_->segments.size()) return Fail("no such segment");
@@ -201,6 +260,41 @@ std::string FloatText(float value) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value);
     return std::string(text, written.ptr);
+}
+
+bool NameEdit(SourceEdit& edit, const project::Project& shown, std::string& error) {
+    using Kind = SourceEdit::Kind;
+    const KeyAddress& at = edit.at;
+    if (at.node < 0 || static_cast<size_t>(at.node) >= shown.nodes.size()) return error = "no such node", false;
+    const project::Node& node = shown.nodes[at.node];
+    EditSubject subject;
+    subject.node = node.name;
+    if (edit.kind == Kind::SetConstant) {
+        if (edit.input < 0 || static_cast<size_t>(edit.input) >= node.inputs.size())
+            return error = "no such input", false;
+        subject.input = node.inputs[edit.input].name;
+    } else {
+        if (at.segment < 0 || static_cast<size_t>(at.segment) >= node.segments.size())
+            return error = "no such segment", false;
+        const project::Segment& segment = node.segments[at.segment];
+        subject.segment = true;
+        subject.start = segment.start;
+        subject.duration = segment.duration;
+        subject.outputs = SegmentOutputs(node, segment);
+        if (edit.kind != Kind::SetInterpolation && edit.kind != Kind::MoveSegment) {
+            if (at.track < 0 || static_cast<size_t>(at.track) >= segment.tracks.size())
+                return error = "no such track", false;
+            const project::Track& track = segment.tracks[at.track];
+            subject.track = OutputName(node, track.output);
+            if (edit.kind != Kind::InsertKey) {
+                if (at.key < 0 || static_cast<size_t>(at.key) >= track.keys.size()) return error = "no such key", false;
+                subject.key = true;
+                subject.keyTime = track.keys[at.key].time;
+            }
+        }
+    }
+    edit.subject = subject;
+    return true;
 }
 
 bool ApplySourceEdit(const std::string& text, const SourceEdit& edit, std::string& result, std::string& error) {

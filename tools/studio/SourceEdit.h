@@ -5,17 +5,34 @@
 // `git diff` shows just the edit.
 //
 // Nodes, inputs, segments, tracks and keys are addressed by the indices the
-// compiled Project uses (project::Project), so an edit picked on the screen
-// from the running show names the same thing in the text.
+// compiled Project uses (project::Project). An edit picked on the screen is
+// also named by what it is about (NameEdit): the file may have changed since
+// the show on screen was read, and the edit then finds the same thing in the
+// file as it is, or is refused.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/project/ProjectModel.h"
 
 struct KeyAddress {
     int32_t node = -1;
     int32_t segment = -1;
     int32_t track = -1;
     int32_t key = -1;
+};
+
+// What an edit is about, by names and times, as the show on screen had it.
+struct EditSubject {
+    std::string node;
+    std::string input;  // a constant's input slot
+    bool segment = false;
+    float start = 0.0f, duration = 0.0f;  // the segment's
+    std::vector<std::string> outputs;     // the outputs its tracks write, in order
+    std::string track;                    // the output the track writes
+    bool key = false;
+    float keyTime = 0.0f;
 };
 
 struct SourceEdit {
@@ -35,7 +52,14 @@ struct SourceEdit {
     float time = 0.0f;
     float number = 0.0f;
     std::vector<float> values;
+    // When set, `at` and `input` are found again in the text by these names.
+    std::optional<EditSubject> subject;
 };
+
+// Names the edit by what its addresses point at in `shown`, the show they
+// were picked from. False with one line in `error` when they point at
+// nothing there.
+bool NameEdit(SourceEdit& edit, const project::Project& shown, std::string& error);
 
 // Applies `edit` to the source `text`. False with one line in `error` when
 // the edit names nothing in the text or cannot be made (then `result` is

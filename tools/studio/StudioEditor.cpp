@@ -41,9 +41,12 @@ std::optional<SourceEdit> KeyFromViewEdit(const project::Project& show, float ti
     return std::nullopt;
 }
 
-void StudioEditor::Apply(const SourceEdit& edit, EditorRequests& requests) {
+void StudioEditor::Apply(const SourceEdit& edit, const project::Project& show, EditorRequests& requests) {
+    // The edit was picked on the show on screen; the file may have changed
+    // since, so it is found there by what it is about, not by its place.
+    SourceEdit named = edit;
     std::string error;
-    if (!edits_.Apply(edit, error)) {
+    if (!NameEdit(named, show, error) || !edits_.Apply(named, error)) {
         message_ = error;
         return;
     }
@@ -64,7 +67,7 @@ void StudioEditor::KeyFromView(const project::Project& show, EditorRequests& req
         message_ = "no camera track segment under the playhead";
         return;
     }
-    Apply(*edit, requests);
+    Apply(*edit, show, requests);
     if (message_.empty()) {
         selection_.at = edit->at;
         message_ = "key from view at beat " + FloatText(playheadTime_);
@@ -96,13 +99,13 @@ bool StudioEditor::HandleKey(const SDL_KeyboardEvent& key, const project::Projec
             if (selection_.key()) {
                 SourceEdit edit(SourceEdit::Kind::DeleteKey);
                 edit.at = selection_.at;
-                Apply(edit, requests);
+                Apply(edit, show, requests);
             }
             return true;
         case SDLK_n:
         case SDLK_INSERT:
             if (const std::optional<SourceEdit> edit = InsertKeyAtPlayhead(show, selection_, playheadTime_))
-                Apply(*edit, requests);
+                Apply(*edit, show, requests);
             return true;
         case SDLK_LEFTBRACKET:
         case SDLK_RIGHTBRACKET: {
@@ -114,7 +117,7 @@ bool StudioEditor::HandleKey(const SDL_KeyboardEvent& key, const project::Projec
             const float step = static_cast<float>(shift ? 1.0 : SnapBeats);
             edit.time = segment.tracks[edit.at.track].keys[edit.at.key].time +
                         (key.keysym.sym == SDLK_LEFTBRACKET ? -step : step);
-            Apply(edit, requests);
+            Apply(edit, show, requests);
             return true;
         }
         default: return false;
@@ -182,5 +185,5 @@ void StudioEditor::Draw(const EditorFrame& frame, float width, float height, flo
     // picture in it is large enough to judge; it can be moved and sized.
     passView_.Draw(frame.show, width - panelWidth, (height - timelineHeight) * 0.62f, panelWidth,
                    (height - timelineHeight) * 0.38f + timelineHeight * 0.8f);
-    if (edit) Apply(*edit, requests);
+    if (edit) Apply(*edit, frame.show, requests);
 }

@@ -61,7 +61,7 @@ public:
     const std::string& message() const { return message_; }
 
 private:
-    void Apply(const SourceEdit& edit, EditorRequests& requests);
+    void Apply(const SourceEdit& edit, const project::Project& show, EditorRequests& requests);
     // Picks again what an edit moved: the inserted key, nothing after a delete.
     void FollowEdit(const SourceEdit& edit);
     void KeyFromView(const project::Project& show, EditorRequests& requests);

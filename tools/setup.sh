@@ -6,7 +6,7 @@
 # panels with Dear ImGui), and playing the show (run.sh).
 ZELVANE_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libpulse-dev libgtk-3-dev libgl-dev libgl1-mesa-dri
+  libsdl2-dev libpulse-dev libgtk-3-dev libgl-dev libegl-dev libgl1-mesa-dri
   libstb-dev libvorbis-dev fonts-dejavu-core libimgui-dev
 )
 

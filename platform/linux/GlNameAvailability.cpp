@@ -155,9 +155,24 @@ const char* ProvidedSwapIntervalName(const GlContextFacts& facts) {
     return nullptr;
 }
 
+// EGL 1.4 has a config chooser and a swap interval of its own; asking for a
+// context version needs 1.5 or the extension that brought it.
+const char* ProvidedEglName(const char* name, const GlContextFacts& facts) {
+    if (std::strcmp(name, "wglCreateContextAttribsARB") == 0)
+        return VersionAtLeast(facts.glxMajor, facts.glxMinor, 1, 5) ||
+                       HasExtension(facts.hasGlxExtension, "EGL_KHR_create_context")
+                   ? "eglCreateContext"
+                   : nullptr;
+    if (std::strcmp(name, "wglChoosePixelFormatARB") == 0) return "eglChooseConfig";
+    if (std::strcmp(name, "wglSwapIntervalEXT") == 0) return "eglSwapInterval";
+    return name;
+}
+
 }  // namespace
 
 const char* ProvidedGlName(const char* name, const GlContextFacts& facts) {
+    const bool windowSystemName = std::strncmp(name, "wgl", 3) == 0;
+    if (windowSystemName && facts.egl) return ProvidedEglName(name, facts);
     if (std::strcmp(name, "wglCreateContextAttribsARB") == 0)
         return HasExtension(facts.hasGlxExtension, "GLX_ARB_create_context") ? "glXCreateContextAttribsARB" : nullptr;
     if (std::strcmp(name, "wglChoosePixelFormatARB") == 0)

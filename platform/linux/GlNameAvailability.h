@@ -1,5 +1,5 @@
 #pragma once
-// GLX hands out an address for any name at all, so whether the current
+// GLX and EGL hand out an address for any name at all, so whether the current
 // context really provides an entry point is judged from its version and
 // extensions instead.
 #include <functional>
@@ -9,6 +9,9 @@ namespace platform::sdl {
 struct GlContextFacts {
     int glMajor = 0;
     int glMinor = 0;
+    // The window system the context came from: GLX on a display, EGL when
+    // there is no display server (the glx fields then describe EGL).
+    bool egl = false;
     int glxMajor = 0;
     int glxMinor = 0;
     std::function<bool(const char*)> hasGlExtension;
@@ -16,7 +19,7 @@ struct GlContextFacts {
 };
 
 // The name to look up for `name` on this platform (a wgl name becomes its GLX
-// counterpart), or null when the context does not provide it. Names the
+// or EGL counterpart), or null when the context does not provide it. Names the
 // player does not use are not judged and come back unchanged.
 const char* ProvidedGlName(const char* name, const GlContextFacts& facts);
 

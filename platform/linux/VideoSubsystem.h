@@ -4,8 +4,12 @@
 
 namespace platform::sdl {
 
-// Starts SDL video on first use; false when no display can be reached.
+// Starts SDL video on first use: on the X display when there is one, off
+// screen (EGL) when DISPLAY is unset. False when neither can be had.
 bool StartVideo();
+
+// True when SDL draws without a display server, so GL names come from EGL.
+bool UsesOffscreenDriver();
 
 // Leaves full screen (the desktop mode comes back) and closes SDL, so the
 // display is left as it was found whichever way the process ends.

@@ -86,7 +86,7 @@ std::string Streams(const fs::path& file) {
 }  // namespace
 
 TEST_F(CaptureTool, InterruptedVideoIsFinishedWithTheFramesWritten) {
-    if (!HaveDisplay() || !HaveFfmpeg()) GTEST_SKIP() << "no display or no ffmpeg";
+    if (!HaveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
     BackgroundCapture capture(dir_, {"--from", "0", "--frames", "1000", "--warmup", "0", "--size", "64x48", "--scale", "0.05",
                                      "--out", "clip.mp4"});
     // "frame N/1000" with N from 1 on: at least one frame went to the encoder.
@@ -103,7 +103,7 @@ TEST_F(CaptureTool, InterruptedVideoIsFinishedWithTheFramesWritten) {
 }
 
 TEST_F(CaptureTool, StopBeforeTheFirstFrameLeavesNoVideo) {
-    if (!HaveDisplay() || !HaveFfmpeg()) GTEST_SKIP() << "no display or no ffmpeg";
+    if (!HaveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
     // Ten seconds of warm-up (600 frames) keep the first written frame far off.
     // The video that was there before is kept.
     std::ofstream(dir_ / "clip.mp4") << "keep";
@@ -123,7 +123,6 @@ TEST_F(CaptureTool, StopBeforeTheFirstFrameLeavesNoVideo) {
 }
 
 TEST_F(CaptureTool, RangesEndAtTheShowsEnd) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     // 0.1 beat before the end at 10 frames per second holds one frame.
     ToolResult past = Run("--from 142.9 --to 9999 --fps 10 --warmup 0 --size 64x48 --scale 0.05 --out shots");
     EXPECT_EQ(past.exitCode, 0) << past.err;
@@ -139,7 +138,7 @@ TEST_F(CaptureTool, RangesEndAtTheShowsEnd) {
 }
 
 TEST_F(CaptureTool, MusicThePlayerCannotDecodeGivesASilentVideo) {
-    if (!HaveDisplay() || !HaveFfmpeg()) GTEST_SKIP() << "no display or no ffmpeg";
+    if (!HaveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
     std::ofstream(dir_ / "data" / "music.ogg") << "OggS but not really a Vorbis stream";
     ToolResult result = Run("--frames 1 --warmup 0 --size 64x48 --scale 0.05 --out clip.mp4");
     EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -30,7 +29,6 @@ void CaptureTool::SetUp() {
 
 void CaptureTool::TearDown() { fs::remove_all(dir_); }
 
-bool CaptureTool::HaveDisplay() const { return std::getenv("DISPLAY") != nullptr; }
 
 ToolResult CaptureTool::Run(const std::string& arguments, const std::string& environment) {
     return RunCaptureTool(dir_, arguments, environment);

@@ -24,7 +24,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    bool HaveDisplay() const;
     // `environment` goes before the command ("PATH=... ").
     ToolResult Run(const std::string& arguments, const std::string& environment = "");
 

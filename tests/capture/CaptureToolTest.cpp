@@ -45,7 +45,6 @@ TEST_F(CaptureTool, MissingDataDirectoryIsOneLineError) {
 }
 
 TEST_F(CaptureTool, ThreeFrameRangeMakesThreeNumberedFiles) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     ToolResult result = Run("--frames 3 --warmup 0 --size 160x120 --scale 0.25 --out shots");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> names;
@@ -64,7 +63,6 @@ std::string LastLine(const std::string& text) {
 }
 
 TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     ToolResult missing = Run("--frames 2 --warmup 0 --size 160x120 --scale 0.25 --out clip.mp4", "PATH=/nonexistent ");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(LastLine(missing.err).find("ffmpeg is not installed"), std::string::npos) << missing.err;
@@ -109,7 +107,6 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
 // Pictures and printed values that do not reach their file are failures that
 // name the file and the cause, never "wrote".
 TEST_F(CaptureTool, WriteFaultsAreOneLineErrors) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     fs::create_symlink("/dev/full", dir_ / "full.png");
     fs::create_directories(dir_ / "shots");
     fs::create_symlink("/dev/full", dir_ / "shots" / "frame_00001.png");

@@ -142,7 +142,6 @@ void ExpectDumpedCamera(const std::filesystem::path& dir, const ShowNodes& nodes
 }  // namespace
 
 TEST_F(CaptureTool, DumpAtAKeyAndBetweenKeysOfTheShowSourceGivesTheCamera) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     ShowNodes nodes = ReadShow();
     ASSERT_GE(nodes.curveIndex, 0);
     ASSERT_GE(nodes.cameraIndex, 0);
@@ -156,7 +155,6 @@ TEST_F(CaptureTool, DumpAtAKeyAndBetweenKeysOfTheShowSourceGivesTheCamera) {
 // Without --out only the value nodes are evaluated; they must come out as a
 // fully rendered frame leaves them, the previous frame's camera included.
 TEST_F(CaptureTool, DumpWithoutAPictureMatchesTheRenderedFrame) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     std::string arguments = "--dump --beat 100.25 --fps 40 --warmup 0.05 --size 64x48 --scale 0.25" + ShowRoot();
     ToolResult valuesOnly = Run(arguments);
     ToolResult rendered = Run(arguments + " --out frame.png");

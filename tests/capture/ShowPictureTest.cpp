@@ -60,7 +60,6 @@ double MeanDifference(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 TEST_F(CaptureTool, ShowStartAndMidShowRenderPictures) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     for (const char* beat : {"0", "100"}) {
         std::string name = std::string("beat") + beat + ".png";
         ToolResult result =
@@ -76,7 +75,6 @@ TEST_F(CaptureTool, ShowStartAndMidShowRenderPictures) {
 }
 
 TEST_F(CaptureTool, SameFrameTwiceGivesIdenticalFiles) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     for (const char* name : {"first.png", "second.png"}) {
         ToolResult result = Run(std::string("--beat 100 --warmup 0.04 --fps 50 --size 200x150 --crop --scale 0.25 --out ") + name +
                                 ShowRoot());
@@ -94,7 +92,6 @@ TEST_F(CaptureTool, SameFrameTwiceGivesIdenticalFiles) {
 // pixel size that did not follow the targets would move or smear the whole
 // picture.
 TEST_F(CaptureTool, PreviewScalesShowTheSamePicture) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     for (const char* scale : {"0.5", "0.25"}) {
         std::string name = std::string("scale") + scale + ".png";
         ToolResult result = Run(std::string("--beat 100 --warmup 0 --size 320x240 --scale ") + scale +

@@ -58,7 +58,7 @@ std::vector<int> LoadLuma(const fs::path& path) {
 class ShowTimeline : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY") || ShowRoot().empty()) return;
+        if (ShowRoot().empty()) return;
         dir_ = fs::temp_directory_path() / ("zelvane-show-timeline-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         // The show's data without the cards, linked file by file.
@@ -84,7 +84,6 @@ protected:
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
         if (ShowRoot().empty()) GTEST_SKIP() << "no show data; build show_data first";
         ASSERT_TRUE(rendered_) << error_;
     }

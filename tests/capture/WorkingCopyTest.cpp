@@ -46,7 +46,6 @@ TEST_F(CaptureTool, AWorkingCopyThatCannotBeUsedIsOneLineError) {
         {"--shaders shaders", "zelvane-capture: " + (dir_ / "shaders/grade.frag").string() + ":"},
     };
     for (const Case& c : cases) {
-        if (c.arguments.rfind("--shaders", 0) == 0 && !HaveDisplay()) continue;
         ToolResult result = Run("--beat 1 --size 64x48 --scale 0.125 --out x.png " + c.arguments);
         EXPECT_EQ(result.exitCode, 1) << c.arguments << ": " << result.err;
         EXPECT_EQ(result.err.rfind(c.messageStart, 0), 0u) << c.arguments << ": " << result.err;
@@ -55,7 +54,6 @@ TEST_F(CaptureTool, AWorkingCopyThatCannotBeUsedIsOneLineError) {
 }
 
 TEST_F(CaptureTool, RendersTheWorkingCopyItIsGiven) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     WriteText(dir_ / "same.project", ReadText(SourceDir / "show/show.project"));
     WriteText(dir_ / "dim.project", DimmedShow());
     const std::string frame = "--beat 40 --size 96x72 --scale 0.125" + ShowRoot();

@@ -80,6 +80,27 @@ TEST(GlNameAvailability, WglNamesBecomeTheirGlxCounterparts) {
     EXPECT_STREQ(Provided("wglSwapIntervalEXT", Context(4, 5, "", "GLX_EXT_swap_control_tear")), "(missing)");
 }
 
+TEST(GlNameAvailability, WglNamesBecomeTheirEglCounterpartsWithoutADisplayServer) {
+    GlContextFacts egl15 = Context(4, 5);
+    egl15.egl = true;
+    egl15.glxMajor = 1;
+    egl15.glxMinor = 5;
+    GlContextFacts egl14 = Context(4, 5, "", "EGL_KHR_surfaceless_context");
+    egl14.egl = true;
+    GlContextFacts egl14WithContexts = Context(4, 5, "", "EGL_KHR_create_context");
+    egl14WithContexts.egl = true;
+    EXPECT_STREQ(Provided("wglCreateContextAttribsARB", egl15), "eglCreateContext");
+    EXPECT_STREQ(Provided("wglCreateContextAttribsARB", egl14), "(missing)");
+    EXPECT_STREQ(Provided("wglCreateContextAttribsARB", egl14WithContexts), "eglCreateContext");
+    EXPECT_STREQ(Provided("wglChoosePixelFormatARB", egl14), "eglChooseConfig");
+    EXPECT_STREQ(Provided("wglSwapIntervalEXT", egl14), "eglSwapInterval");
+    // GL names are judged as on GLX.
+    EXPECT_STREQ(Provided("glDispatchCompute", egl15), "glDispatchCompute");
+    GlContextFacts oldGl = Context(4, 2);
+    oldGl.egl = true;
+    EXPECT_STREQ(Provided("glDispatchCompute", oldGl), "(missing)");
+}
+
 TEST(GlNameAvailability, NamesThePlayerDoesNotUseAreNotJudged) {
     EXPECT_STREQ(Provided("glSpecializeShader", Context(1, 1)), "glSpecializeShader");
 }

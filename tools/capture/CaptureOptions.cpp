@@ -27,7 +27,7 @@ bool ParseClock(const std::string& text, double& samples) {
     bool seconds = !text.empty() && text.back() == 's';
     double value;
     if (!ParseNumber(seconds ? text.substr(0, text.size() - 1) : text, value) || value < 0.0) return false;
-    samples = value * (seconds ? SamplesPerSecond : SamplesPerBeat);
+    samples = value * (seconds ? SampleRate : SamplesPerBeat);
     return samples <= MaxClockSamples;
 }
 
@@ -137,7 +137,7 @@ bool ReadValue(const std::string& name, const std::string& value, CaptureOptions
     if (name == "--beat" || name == "--time") {
         if (given.frameClock) return bad("only one of --beat and --time");
         if (!ParseNumber(value, number) || number < 0.0) return bad("a number, 0 or more");
-        options.startSamples = number * (name == "--beat" ? SamplesPerBeat : SamplesPerSecond);
+        options.startSamples = number * (name == "--beat" ? SamplesPerBeat : SampleRate);
         if (options.startSamples > MaxClockSamples) return bad("a clock within the 32-bit sample count");
         given.frameClock = true;
     } else if (name == "--from") {

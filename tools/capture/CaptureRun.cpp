@@ -1,7 +1,5 @@
 #include "tools/capture/CaptureRun.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "audio/MusicBuffer.h"
 #include "graph/Evaluator.h"
 #include "platform/Platform.h"
+#include "platform/Terminal.h"
 #include "render/ShaderPrograms.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
@@ -53,7 +52,7 @@ double Now() {
 }
 
 double FirstFrameSamples(const CaptureOptions& options) {
-    return options.startSamples + static_cast<double>(options.firstFrame) * SamplesPerSecond / options.fps;
+    return options.startSamples + static_cast<double>(options.firstFrame) * SampleRate / options.fps;
 }
 
 std::string NumberedName(int64_t index, int64_t count) {
@@ -90,7 +89,7 @@ public:
             settings.width = picture.width;
             settings.height = picture.height;
             settings.fps = options_.fps;
-            settings.musicStartSeconds = FirstFrameSamples(options_) / SamplesPerSecond;
+            settings.musicStartSeconds = FirstFrameSamples(options_) / SampleRate;
             std::vector<uint8_t> music;
             std::string why;
             std::error_code absent;
@@ -164,7 +163,8 @@ bool EnterRoot(CaptureOptions& options, std::string& error) {
                 " (run where data/ is, or give --root)";
         return false;
     }
-    if (chdir(options.root.c_str()) != 0) {
+    fs::current_path(options.root, failure);
+    if (failure) {
         error = "cannot enter " + options.root;
         return false;
     }
@@ -332,12 +332,12 @@ int RunCapture(CaptureOptions options) {
 
     FrameSchedule schedule =
         BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options), options.firstFrame);
-    PlayCurvesForward(schedule.warmup.front(), SamplesPerSecond / options.fps);
+    PlayCurvesForward(schedule.warmup.front(), SampleRate / options.fps);
     bool writesPictures = !options.out.empty();
     FrameOutput output(options);
     if (writesPictures && !output.Open(count, error)) return Fail(error);
 
-    bool showProgress = options.mode == CaptureMode::Range || isatty(STDERR_FILENO) == 1;
+    bool showProgress = options.mode == CaptureMode::Range || platform::StandardErrorIsTerminal();
     ProgressBar progress(static_cast<int64_t>(schedule.warmup.size()), count, showProgress);
     FrameRenderer renderer(writesPictures, showProgress);
     FrameTally tally;

@@ -1,10 +1,10 @@
 #include "tools/capture/ProgressBar.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/Terminal.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ ProgressBar::ProgressBar(int64_t warmupFrames, int64_t writtenFrames, bool enabl
     : warmup_(warmupFrames),
       total_(warmupFrames + writtenFrames),
       enabled_(enabled),
-      terminal_(isatty(STDERR_FILENO) == 1),
+      terminal_(platform::StandardErrorIsTerminal()),
       start_(std::chrono::steady_clock::now()),
       lastPrint_(start_) {}
 

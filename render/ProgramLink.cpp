@@ -14,20 +14,20 @@ void CompileAndLink(GLuint program, const ProgramStage* stages, int count, Progr
     if (watch) watch->ProgramLinked(program);
 }
 
-std::string ShaderInfoLog(GLuint shader) {
+namespace {
+
+// Shaders and programs keep their logs alike, behind calls of the same shape.
+std::string InfoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, PFNGLGETSHADERINFOLOGPROC getLog) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
     log.resize(std::strlen(log.c_str()));
     return log;
 }
 
-std::string ProgramInfoLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    log.resize(std::strlen(log.c_str()));
-    return log;
-}
+}  // namespace
+
+std::string ShaderInfoLog(GLuint shader) { return InfoLog(shader, glGetShaderiv, glGetShaderInfoLog); }
+
+std::string ProgramInfoLog(GLuint program) { return InfoLog(program, glGetProgramiv, glGetProgramInfoLog); }

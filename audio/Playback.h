@@ -3,13 +3,14 @@
 // to put a device and time-outs of their own in place.
 #include "audio/MusicBuffer.h"
 #include "audio/OneShotEvent.h"
+#include "base/SampleRate.h"
 #include "platform/WaveOut.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
-constexpr uint32_t kPlaybackFramesPerSecond = 44100;
+constexpr uint32_t kPlaybackFramesPerSecond = SampleRate;
 constexpr int kRingHeaders = 8;
 constexpr int32_t kBlockFrames = 2048;  // about 46.4 ms
 

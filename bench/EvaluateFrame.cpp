@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "audio/AudioClock.h"
+#include "base/BeatTime.h"
 #include "graph/Evaluator.h"
 #include "render/NodeTypes.h"
 #include "tests/support/InertGraph.h"
@@ -25,7 +26,7 @@ void BM_BuiltinShowFrame(benchmark::State& state) {
     FreshGraph();
     inert::LoadInertBuiltinProject();
     HookClockSource(BenchClock);
-    clockSamples = 40 * 25200;
+    clockSamples = 40 * static_cast<uint32_t>(SamplesPerBeat);
     for (int i = 0; i < 3; ++i) EvaluateFrame();
     for (auto _ : state) {
         clockSamples += 735;

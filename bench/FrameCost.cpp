@@ -15,7 +15,7 @@
 // - for the scene's geometry pass, field evaluations per pixel: the mean, and
 //   the mean over 8 x 4 pixel groups of each group's slowest pixel, as a
 //   32-wide GPU SIMD group pays it. They come from a copy of the scene
-//   program compiled with FIELD_EVALUATION_COUNTER (which only counts), drawn
+//   program with a field-evaluation counter spliced in (which only counts), drawn
 //   once more after the frame with the frame's own parameters;
 // - the modelled milliseconds on each reference GPU, as a range.
 //
@@ -41,7 +41,9 @@
 
 #include "bench/FrameCostModel.h"
 #include "bench/BenchProgram.h"
+#include "bench/CountingScene.h"
 #include "bench/OffscreenBench.h"
+#include "base/BeatTime.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "render/BindingTables.h"
@@ -57,12 +59,12 @@ namespace {
 constexpr int32_t kWidth = 1440;
 constexpr int32_t kHeight = 1080;
 constexpr double kFramePixels = double(kWidth) * kHeight;
-constexpr uint32_t kSamplesPerBeat = 25200;
-constexpr uint32_t kSamplesPerFrame = 735;  // 60 frames a second
+constexpr uint32_t kSamplesPerBeat = static_cast<uint32_t>(SamplesPerBeat);
+constexpr uint32_t kSamplesPerFrame = SampleRate / 60;  // 60 frames a second
 constexpr int kSceneProgram = 10;
 constexpr int kFullscreenVertexStage = 3;
 constexpr int kSceneFragmentStage = ShaderStageCount - 1;
-constexpr GLuint kCounterBinding = 7;
+constexpr GLuint kCounterBinding = FieldCounterBinding;
 
 double CpuSeconds() {
     timespec now{};
@@ -394,9 +396,7 @@ EvaluationCounts CountEvaluations(Node* geometry) {
     EvaluationCounts counts;
     static GLuint counting = 0;
     if (!counting) {
-        std::string text = ShaderStageTexts[kSceneFragmentStage];
-        const size_t lineEnd = text.find('\n') + 1;
-        counting = LinkFullscreen(text.substr(0, lineEnd) + "#define FIELD_EVALUATION_COUNTER\n" + text.substr(lineEnd));
+        counting = LinkFullscreen(CountingSceneText(ShaderStageTexts[kSceneFragmentStage]));
         if (!counting) return counts;
     }
     const size_t pixels = size_t(kWidth) * kHeight;

@@ -14,6 +14,7 @@
 // avenue at street level).
 #include "audio/AudioClock.h"
 #include "bench/BenchProgram.h"
+#include "bench/CountingScene.h"
 #include "base/BeatTime.h"
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
@@ -42,7 +43,7 @@ constexpr int kHeight = 1080;
 constexpr int kSceneProgram = 10;
 constexpr int kSceneVertexStage = ShaderStageCount - 2;
 constexpr int kSceneFragmentStage = ShaderStageCount - 1;
-constexpr GLuint kCounterBinding = 7;  // the counter variant's storage block
+constexpr GLuint kCounterBinding = FieldCounterBinding;  // the counter variant's storage block
 
 enum Pass { Boost = 1, Geometry = 2, Deferred = 5 };
 
@@ -74,15 +75,10 @@ float NodeUniform(ProgramNode& node, int32_t location) {
     return 0.0f;
 }
 
-GLuint CompileAndLink(const std::string& fragmentText) { return LinkBenchProgram(kSceneVertexStage, fragmentText); }
+GLuint LinkSceneVariant(const std::string& fragmentText) { return LinkBenchProgram(kSceneVertexStage, fragmentText); }
 
-// The scene text with the evaluation counter compiled in, right after the
-// version line.
-std::string CounterVariant() {
-    std::string text = ShaderStageTexts[kSceneFragmentStage];
-    const size_t lineEnd = text.find('\n') + 1;
-    return text.substr(0, lineEnd) + "#define FIELD_EVALUATION_COUNTER\n" + text.substr(lineEnd);
-}
+// The scene text with the evaluation counter spliced in.
+std::string CounterVariant() { return CountingSceneText(ShaderStageTexts[kSceneFragmentStage]); }
 
 GLuint MakeTarget(int colorCount, bool withDepth, std::vector<GLuint>& textures) {
     GLuint framebuffer = 0;
@@ -139,7 +135,7 @@ struct SceneFrame {
         CompileAllPrograms();
         glUseProgram(0);
         program = programIds[kSceneProgram];
-        counterProgram = CompileAndLink(CounterVariant());
+        counterProgram = LinkSceneVariant(CounterVariant());
         for (int32_t i = 0; i < TheGraph->nodes.count; ++i) {
             auto* node = dynamic_cast<ProgramNode*>(TheGraph->nodes[i]);
             if (!node || node->program() != kSceneProgram) continue;

@@ -3,14 +3,7 @@
 // which start-up fills once with the current context's addresses.
 #include <cstdint>
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/GlApi.h"
 
 constexpr int GlEntryCount = 124;
 extern const char* const GlEntryNames[GlEntryCount];

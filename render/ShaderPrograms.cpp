@@ -2,10 +2,10 @@
 
 #include "base/Runtime.h"
 #include "graph/Graph.h"
+#include "render/ProgramLink.h"
 #include "shaders/ShaderLibrary.h"
 
 #include <cstdio>
-#include <vector>
 
 const StageEntry StageTable[StageTableSize] = {
     {GL_VERTEX_SHADER, &ShaderStageTexts[0]},    {GL_GEOMETRY_SHADER, &ShaderStageTexts[1]},
@@ -42,28 +42,38 @@ const char* StageName(GLenum type) {
     }
 }
 
-void ReportShaderLog(int programIndex, int stage, GLuint shader) {
-    GLint compiled = 0, length = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    if (compiled && length <= 1) return;
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    std::fprintf(stderr, "program %d, stage %d (%s): %s\n%s\n", programIndex, stage,
-                 StageName(StageTable[stage].type), compiled ? "compiled with messages" : "compile failed",
-                 log.data());
-}
+// Prints the messages of one program's stages and link, and their failures.
+class LogReport : public ProgramWatch {
+public:
+    LogReport(int programIndex, int firstStage) : programIndex_(programIndex), firstStage_(firstStage) {}
 
-void ReportProgramLog(int programIndex, GLuint program) {
-    GLint linked = 0, length = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    if (linked && length <= 1) return;
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    std::fprintf(stderr, "program %d: %s\n%s\n", programIndex, linked ? "linked with messages" : "link failed",
-                 log.data());
-}
+    void StageCompiled(int stage, GLuint shader) override {
+        GLint compiled = 0, length = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        if (compiled && length <= 1) return;
+        const int tableStage = firstStage_ + stage;
+        std::fprintf(stderr, "program %d, stage %d (%s): %s\n%s\n", programIndex_, tableStage,
+                     StageName(StageTable[tableStage].type), compiled ? "compiled with messages" : "compile failed",
+                     ShaderInfoLog(shader).c_str());
+    }
+
+    void ProgramLinked(GLuint program) override {
+        GLint linked = 0, length = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        if (linked && length <= 1) return;
+        std::fprintf(stderr, "program %d: %s\n%s\n", programIndex_, linked ? "linked with messages" : "link failed",
+                     ProgramInfoLog(program).c_str());
+    }
+
+private:
+    int programIndex_;
+    int firstStage_;
+};
+
+// No program has more stages than the first: vertex, geometry, fragment.
+constexpr int MaxStagesPerProgram = 3;
 
 }  // namespace
 
@@ -72,17 +82,12 @@ void SetShaderLogsEnabled(bool enabled) { shaderLogsEnabled = enabled; }
 void CompileProgram(int programIndex, int& stageCursor) {
     const GLuint program = glCreateProgram();
     programIds[programIndex] = program;
-    const int end = stageCursor + StageCounts[programIndex];
-    for (; stageCursor < end; ++stageCursor) {
-        const StageEntry& entry = StageTable[stageCursor];
-        const GLuint shader = glCreateShader(entry.type);
-        glShaderSource(shader, 1, entry.text, nullptr);
-        glCompileShader(shader);
-        if (shaderLogsEnabled) ReportShaderLog(programIndex, stageCursor, shader);
-        glAttachShader(program, shader);
-    }
-    glLinkProgram(program);
-    if (shaderLogsEnabled) ReportProgramLog(programIndex, program);
+    const int count = StageCounts[programIndex];
+    ProgramStage stages[MaxStagesPerProgram];
+    for (int s = 0; s < count; ++s) stages[s] = {StageTable[stageCursor + s].type, *StageTable[stageCursor + s].text};
+    LogReport report(programIndex, stageCursor);
+    CompileAndLink(program, stages, count, shaderLogsEnabled ? &report : nullptr);
+    stageCursor += count;
     glUseProgram(program);
 }
 

@@ -99,18 +99,6 @@ layout (location=208) uniform float test_floorBump = 0.1;
 layout (location=209) uniform float test_tubeLength = 12;
 layout (location=210) uniform float test_tubeRadius = 0.5;
 
-#ifdef FIELD_EVALUATION_COUNTER
-// Profiling builds only: the GEOMETRY pass adds its field evaluations to the
-// total and, where the buffer has room for them, keeps each pixel's own count
-// (row by row from the bottom left), so a profiler can see how unevenly
-// neighbouring pixels march.
-layout (std430, binding=7) buffer FieldEvaluationCounter {
-    uint fieldEvaluationTotal;
-    uint fieldEvaluationsPerPixel[];
-};
-uint fieldEvaluations = 0u;
-#endif
-
 #include "prelude.glsl"
 #include "cells.glsl"
 #include "noise.glsl"
@@ -355,9 +343,6 @@ void sceneSDF(vec3 p) {
 }
 
 float F(vec3 p, bool doEvalMaterial, bool evaluateGradient) {
-#ifdef FIELD_EVALUATION_COUNTER
-    fieldEvaluations += 1u;
-#endif
     nearestDistance = 10000000.0;
     globalEvalMaterial = doEvalMaterial;
     sceneSDF(p);
@@ -1010,11 +995,4 @@ void runPass() {
 void main() {
     deferredPassIndex = int(deferredPassIndexFloat);
     runPass();
-#ifdef FIELD_EVALUATION_COUNTER
-    if (deferredPassIndex == GEOMETRY) {
-        atomicAdd(fieldEvaluationTotal, fieldEvaluations);
-        int pixelIndex = int(gl_FragCoord.y) * int(round(1.0 / pixelSize.x)) + int(gl_FragCoord.x);
-        if (pixelIndex < fieldEvaluationsPerPixel.length()) fieldEvaluationsPerPixel[pixelIndex] = fieldEvaluations;
-    }
-#endif
 }

@@ -56,8 +56,8 @@ TEST(CaptureOptions, PreviewScaleIsAFractionUpToOne) {
 TEST(CaptureOptions, RangeClocksTakeBeatsOrSecondsWithSuffix) {
     CaptureOptions range = Parse({"--from", "4", "--to", "10s", "--fps", "30"});
     EXPECT_EQ(range.mode, CaptureMode::Range);
-    EXPECT_DOUBLE_EQ(range.startSamples, 4 * 25200.0);
-    EXPECT_DOUBLE_EQ(range.endSamples, 441000.0);
+    EXPECT_DOUBLE_EQ(range.startSamples, 4 * SamplesPerBeat);
+    EXPECT_DOUBLE_EQ(range.endSamples, 10 * SampleRate);
     EXPECT_DOUBLE_EQ(range.fps, 30.0);
     EXPECT_EQ(range.out, "frames");
     EXPECT_FALSE(WritesVideo(range));
@@ -71,7 +71,7 @@ TEST(CaptureOptions, RangeClocksTakeBeatsOrSecondsWithSuffix) {
     CaptureOptions piece = Parse({"--from", "4", "--first-frame", "120", "--frames", "60"});
     EXPECT_EQ(piece.mode, CaptureMode::Range);
     EXPECT_EQ(piece.firstFrame, 120);
-    EXPECT_DOUBLE_EQ(piece.startSamples, 4 * 25200.0);
+    EXPECT_DOUBLE_EQ(piece.startSamples, 4 * SamplesPerBeat);
 }
 
 TEST(CaptureOptions, DumpAloneWritesNoPicture) {

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "base/SampleRate.h"
+
+namespace {
+
+constexpr uint32_t SamplesPerFrame = SampleRate / 60;  // at 60 frames a second: 735
+
+}  // namespace
+
 TEST(FrameSchedule, WarmupPrecedesTheFirstFrameAtTheSameRate) {
-    // 44100 / 60 = 735 samples per frame.
     FrameSchedule schedule = BuildFrameSchedule(100000.0, 3, 60.0, 3);
     ASSERT_EQ(schedule.warmup.size(), 3u);
-    EXPECT_EQ(schedule.warmup[0], 100000u - 3 * 735);
-    EXPECT_EQ(schedule.warmup[2], 100000u - 735);
+    EXPECT_EQ(schedule.warmup[0], 100000u - 3 * SamplesPerFrame);
+    EXPECT_EQ(schedule.warmup[2], 100000u - SamplesPerFrame);
     ASSERT_EQ(schedule.written.size(), 3u);
     EXPECT_EQ(schedule.written[0], 100000u);
-    EXPECT_EQ(schedule.written[2], 100000u + 2 * 735);
+    EXPECT_EQ(schedule.written[2], 100000u + 2 * SamplesPerFrame);
 }
 
 TEST(FrameSchedule, WarmupStopsAtTheShowStartAndNeverVanishes) {
@@ -26,9 +33,9 @@ TEST(FrameSchedule, WarmupStopsAtTheShowStartAndNeverVanishes) {
 }
 
 TEST(FrameSchedule, RangeEndIsExclusive) {
-    EXPECT_EQ(FramesBetween(0.0, 44100.0, 60.0), 60);
-    EXPECT_EQ(FramesBetween(0.0, 44101.0, 60.0), 61);
-    EXPECT_EQ(FramesBetween(0.0, 2205.0, 60.0), 3);  // 0.05 s: frames at 0, 1/60 and 2/60
+    EXPECT_EQ(FramesBetween(0.0, SampleRate, 60.0), 60);
+    EXPECT_EQ(FramesBetween(0.0, SampleRate + 1.0, 60.0), 61);
+    EXPECT_EQ(FramesBetween(0.0, 3 * SamplesPerFrame, 60.0), 3);  // 0.05 s: frames at 0, 1/60 and 2/60
     EXPECT_EQ(FramesBetween(10.0, 10.0, 60.0), 0);
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "audio/AudioClock.h"
+#include "base/BeatTime.h"
 #include "base/DisplaySize.h"
 #include "graph/Evaluator.h"
 #include "graph/ProgramNode.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-uint32_t MidShow() { return 100 * 25200; }
+uint32_t MidShow() { return 100 * static_cast<uint32_t>(SamplesPerBeat); }
 
 // The width and height inputs of a node that makes a target; -1s for others.
 std::pair<int32_t, int32_t> SizeInputs(Node& node) {

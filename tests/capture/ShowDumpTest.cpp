@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/BeatTime.h"
 #include "tools/project/SourceParser.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool HasCameraTrack(const project::Segment& segment) {
 // that the clock lands on it exactly and no other segment has a say.
 bool OnlyOneSegmentSays(const project::Node& curve, const project::Segment& segment, double beat) {
     if (beat <= segment.start || beat >= segment.start + segment.duration) return false;
-    if (std::fmod(beat * 25200.0, 1.0) != 0.0) return false;
+    if (std::fmod(beat * SamplesPerBeat, 1.0) != 0.0) return false;
     int covering = 0;
     for (const project::Segment& other : curve.segments)
         covering += HasCameraTrack(other) && beat >= other.start && beat < other.start + other.duration;

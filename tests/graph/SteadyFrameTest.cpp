@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/AudioClock.h"
+#include "base/BeatTime.h"
 #include "tests/graph/GraphFixture.h"
 #include "tests/support/InertGraph.h"
 #include "tests/support/ScopedHook.h"
@@ -45,8 +46,9 @@ TEST_F(SteadyFrameTest, ShowFramesAllocateNothing) {
     ASSERT_EQ(Allocations() - probe, 2u) << "both counters must see allocations";
     uint64_t before = Allocations();
     // Across the whole show: camera moves, cards and cue dots switch.
+    constexpr uint32_t Beat = static_cast<uint32_t>(SamplesPerBeat);
     for (uint32_t beat = 0; beat < 150; ++beat) {
-        clockSamples = beat * 25200 + 12600;
+        clockSamples = beat * Beat + Beat / 2;
         EvaluateFrame();
     }
     EXPECT_EQ(Allocations() - before, 0u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "render/CheckedProgram.h"
+
 #include <vector>
 
 const char* const TestFullscreenVertexText = R"(#version 430
@@ -13,35 +15,14 @@ void main() {
 }
 )";
 
-namespace {
-GLuint CompileStage(GLenum type, const char* text) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        ADD_FAILURE() << "test shader does not compile:\n" << log << "\n" << text;
-    }
-    return shader;
-}
-}  // namespace
-
 GLuint BuildTestProgram(const char* vertexText, const char* fragmentText) {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, CompileStage(GL_VERTEX_SHADER, vertexText));
-    glAttachShader(program, CompileStage(GL_FRAGMENT_SHADER, fragmentText));
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        ADD_FAILURE() << "test program does not link:\n" << log;
-    }
-    return program;
+    const CheckedProgram built = BuildCheckedProgram({{GL_VERTEX_SHADER, vertexText}, {GL_FRAGMENT_SHADER, fragmentText}});
+    const char* texts[] = {vertexText, fragmentText};
+    for (size_t s = 0; s < built.stages.size(); ++s)
+        if (!built.stages[s].compiled)
+            ADD_FAILURE() << "test shader does not compile:\n" << built.stages[s].log << "\n" << texts[s];
+    if (!built.linked) ADD_FAILURE() << "test program does not link:\n" << built.linkLog;
+    return built.program;
 }
 
 std::string FragmentText(const std::string& declarations, const std::string& body) {

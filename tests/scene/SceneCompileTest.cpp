@@ -1,3 +1,4 @@
+#include "bench/CountingScene.h"
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/GlTestContext.h"
 
@@ -12,14 +13,6 @@
 using namespace scenetest;
 
 namespace {
-
-// The text with a line inserted right after the version line, the way a
-// profiling build adds its defines.
-std::string WithDefine(const char* text, const char* define) {
-    std::string source = text;
-    size_t lineEnd = source.find('\n');
-    return source.substr(0, lineEnd + 1) + "#define " + define + "\n" + source.substr(lineEnd + 1);
-}
 
 // Runs the reference front end on `text` as a fragment stage; returns its
 // exit status and fills `output` with what it printed.
@@ -41,14 +34,16 @@ int RunValidator(const std::string& text, const std::string& name, std::string& 
 
 // The profiling variant must stay portable like the stage itself.
 TEST(SceneCompile, ReferenceFrontEndAcceptsTheCounterVariant) {
+    const std::string text = CountingSceneText(SceneFragmentText());
+    ASSERT_FALSE(text.empty()) << "the counter has no place left in the scene text";
     std::string output;
-    EXPECT_EQ(RunValidator(WithDefine(SceneFragmentText(), "FIELD_EVALUATION_COUNTER"), "scene_counter", output), 0)
-        << output;
+    EXPECT_EQ(RunValidator(text, "scene_counter", output), 0) << output;
 }
 
 TEST(SceneCompile, CounterVariantLinksOnTheDriver) {
     ASSERT_TRUE(RequireGlContext());
-    const std::string text = WithDefine(SceneFragmentText(), "FIELD_EVALUATION_COUNTER");
+    const std::string text = CountingSceneText(SceneFragmentText());
+    ASSERT_FALSE(text.empty()) << "the counter has no place left in the scene text";
     SceneProgram program(text.c_str());
     EXPECT_NE(program.id(), 0u) << program.log();
 }

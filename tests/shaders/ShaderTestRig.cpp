@@ -2,28 +2,13 @@
 
 #include "tests/support/GlTestContext.h"
 
+#include "render/CheckedProgram.h"
 #include "shaders/ShaderLibrary.h"
 
 #include <regex>
 
 namespace {
 constexpr int stageCounts[ShaderProgramCount] = {3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
-
-std::string ShaderLog(GLuint shader) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(length > 0 ? length : 0, '\0');
-    if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
-    return log.c_str();
-}
-
-std::string ProgramLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(length > 0 ? length : 0, '\0');
-    if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
-    return log.c_str();
-}
 }  // namespace
 
 int FirstStage(int program) {
@@ -40,28 +25,12 @@ GLenum StageType(int stage) {
 }
 
 GLuint LinkStages(const std::vector<std::pair<GLenum, const char*>>& stages, std::string& log) {
-    GLuint program = glCreateProgram();
-    bool compiled = true;
-    for (const auto& [type, text] : stages) {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        GLint ok = 0;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        compiled = compiled && ok;
-        log += ShaderLog(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    log += ProgramLog(program);
-    if (!compiled || !linked) {
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+    std::vector<ProgramStage> texts;
+    for (const auto& [type, text] : stages) texts.push_back({type, text});
+    const CheckedProgram built = BuildCheckedProgram(texts);
+    for (const StageOutcome& stage : built.stages) log += stage.log;
+    log += built.linkLog;
+    return built.program;
 }
 
 GLuint LinkLibraryProgram(int program, std::string& log) {

@@ -1,5 +1,6 @@
 // The music as the player will decode it, and the score's timing against the
 // show's beat clock.
+#include "base/BeatTime.h"
 #include "tests/showdata/SoundMeasures.h"
 #include "tests/support/ToolRun.h"
 #include "tools/music/Arrangement.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int64_t Beat = 25200;
+constexpr int64_t Beat = static_cast<int64_t>(SamplesPerBeat);
 constexpr double ShowEndBeat = 143;
 
 std::string ReadFile(const std::string& path) {
@@ -41,7 +42,7 @@ TEST(Music, TheFileIsLongStereo44100UnderMinusOneDbAndTheSameEveryTime) {
     const DecodedMusic music = DecodeMusic(bytes);
     ASSERT_GT(music.Frames(), 0);
     EXPECT_EQ(music.channels, 2);
-    EXPECT_EQ(music.rate, 44100);
+    EXPECT_EQ(music.rate, SampleRate);
     EXPECT_GE(music.Frames(), static_cast<int64_t>(ShowEndBeat * Beat)) << "the show must end by the clock";
     EXPECT_LE(PeakDb(music), -1.0);
     EXPECT_GT(PeakDb(music), -6.0) << "mixed far too quiet";

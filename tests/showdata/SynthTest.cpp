@@ -1,4 +1,5 @@
 // The synthesizer's sounds one at a time, and the limiter on the whole mix.
+#include "base/BeatTime.h"
 #include "tools/music/Limiter.h"
 #include "tools/music/Synth.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int64_t Beat = 25200;
+constexpr int64_t Beat = static_cast<int64_t>(SamplesPerBeat);
 
 StereoBuffer Silence(int64_t frames) {
     return {std::vector<float>(frames, 0.0f), std::vector<float>(frames, 0.0f)};

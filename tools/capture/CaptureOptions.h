@@ -49,8 +49,6 @@ struct CaptureOptions {
 // to settle (docs/capture.md gives the measurement).
 constexpr int64_t DefaultWarmupFrames = ShowWarmupFrames;
 
-constexpr double SamplesPerSecond = 44100.0;
-
 // The tool's options and usage text, for cli::Parse.
 extern const cli::Tool CaptureCommandLine;
 

@@ -47,9 +47,9 @@ std::string FormatNumber(double value) {
 }  // namespace
 
 // A video not closed on purpose is unfinished: the run failed elsewhere.
-VideoEncoder::~VideoEncoder() { abandon(); }
+VideoEncoder::~VideoEncoder() { Abandon(); }
 
-bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error) {
+bool VideoEncoder::Open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error) {
     settings_ = settings;
     // The video is made under a name of its own beside the target and takes
     // the target's name only once it is whole, so a failed or stopped capture
@@ -90,7 +90,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
     if (pipe(pipeEnds) != 0) {
         ::close(logFile);
         error = std::string("cannot start the encoder: ") + std::strerror(errno);
-        removeOwnFiles();
+        RemoveOwnFiles();
         return false;
     }
     pid_t pid = fork();
@@ -99,7 +99,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         error = std::string("cannot start the encoder: ") + std::strerror(errno);
-        removeOwnFiles();
+        RemoveOwnFiles();
         return false;
     }
     if (pid == 0) {
@@ -127,7 +127,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
     return true;
 }
 
-bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgb, std::string& error) {
+bool VideoEncoder::WriteFrame(const std::vector<uint8_t>& rgb, std::string& error) {
     const uint8_t* data = rgb.data();
     size_t left = rgb.size();
     while (left > 0) {
@@ -136,7 +136,7 @@ bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgb, std::string& erro
         if (written <= 0) {
             // The encoder has gone; its exit status and log say why.
             takingFrames_ = false;
-            close(error);
+            Close(error);
             return false;
         }
         data += written;
@@ -145,7 +145,7 @@ bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgb, std::string& erro
     return true;
 }
 
-bool VideoEncoder::close(std::string& error) {
+bool VideoEncoder::Close(std::string& error) {
     if (pid_ <= 0) return true;
     if (input_ >= 0) ::close(input_);
     input_ = -1;
@@ -157,15 +157,15 @@ bool VideoEncoder::close(std::string& error) {
     if (!ok) {
         std::string how = WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
                                             : std::string("was killed");
-        error = failure(how);
+        error = Failure(how);
     } else if (!takingFrames_) {
         ok = false;
-        error = failure("stopped taking frames");
+        error = Failure("stopped taking frames");
     } else if (!LastLine(logPath_).empty()) {
         // ffmpeg can end with status 0 after failing to write the file's
         // index (a full disk): at the error log level any line is a fault.
         ok = false;
-        error = failure("reported an error");
+        error = Failure("reported an error");
     } else if (rename(partialPath_.c_str(), settings_.path.c_str()) != 0) {
         ok = false;
         error = "cannot name the finished video " + settings_.path + ": " + std::strerror(errno);
@@ -173,18 +173,18 @@ bool VideoEncoder::close(std::string& error) {
         partialPath_.clear();
     }
     // A video cut short plays as if it were whole, so none is left behind.
-    removeOwnFiles();
+    RemoveOwnFiles();
     return ok;
 }
 
-void VideoEncoder::abandon() {
+void VideoEncoder::Abandon() {
     takingFrames_ = false;
     std::string ignored;
-    close(ignored);
-    removeOwnFiles();
+    Close(ignored);
+    RemoveOwnFiles();
 }
 
-void VideoEncoder::removeOwnFiles() {
+void VideoEncoder::RemoveOwnFiles() {
     SetAbandonCleanup(-1, nullptr, nullptr);
     if (!logPath_.empty()) unlink(logPath_.c_str());
     if (!partialPath_.empty()) unlink(partialPath_.c_str());
@@ -192,7 +192,7 @@ void VideoEncoder::removeOwnFiles() {
     partialPath_.clear();
 }
 
-std::string VideoEncoder::failure(const std::string& what) {
+std::string VideoEncoder::Failure(const std::string& what) {
     std::string message = "the encoder (ffmpeg) " + what + " writing " + settings_.path;
     std::string last = LastLine(logPath_);
     return last.empty() ? message : message + ": " + last;

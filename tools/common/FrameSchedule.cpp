@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/SampleRate.h"
 
 namespace {
-
-constexpr double SamplesPerSecond = 44100.0;
 
 uint32_t ClockAt(double samples) {
     return static_cast<uint32_t>(std::llround(std::clamp(samples, 0.0, 4294967295.0)));
@@ -17,7 +16,7 @@ uint32_t ClockAt(double samples) {
 FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double fps, int64_t warmupFrames,
                                  int64_t firstFrame) {
     FrameSchedule schedule;
-    double period = SamplesPerSecond / fps;
+    double period = SampleRate / fps;
     int64_t warmupCount = std::max<int64_t>(1, warmupFrames);
     for (int64_t k = firstFrame - warmupCount; k < firstFrame; ++k)
         schedule.warmup.push_back(ClockAt(startSamples + k * period));
@@ -27,6 +26,6 @@ FrameSchedule BuildFrameSchedule(double startSamples, int64_t frameCount, double
 }
 
 int64_t FramesBetween(double startSamples, double endSamples, double fps) {
-    double frames = (endSamples - startSamples) / SamplesPerSecond * fps;
+    double frames = (endSamples - startSamples) / SampleRate * fps;
     return std::max<int64_t>(0, static_cast<int64_t>(std::ceil(frames - 1e-9)));
 }

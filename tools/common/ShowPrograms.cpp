@@ -1,26 +1,15 @@
 #include "tools/common/ShowPrograms.h"
 
 #include <algorithm>
-#include <cstring>
 #include <regex>
 #include <sstream>
 
 #include "graph/Graph.h"
+#include "render/CheckedProgram.h"
 #include "shaders/ShaderLibrary.h"
 #include "tools/assembler/StageFiles.h"
 
 namespace {
-
-std::string InfoLog(GLuint object, bool program) {
-    GLint length = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    if (program) glGetProgramInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    else glGetShaderInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    log.resize(std::strlen(log.c_str()));
-    return log;
-}
 
 int FirstStageOf(int program) {
     int stage = 0;
@@ -32,39 +21,24 @@ int FirstStageOf(int program) {
 // program, or 0 with the messages in `faults`.
 GLuint BuildProgram(int program, const std::array<AssembledStage, StageTableSize>& stages,
                     const std::string& folder, std::vector<std::string>& faults) {
-    const GLuint id = glCreateProgram();
-    std::vector<GLuint> shaders;
-    bool compiled = true;
     const int first = FirstStageOf(program);
-    for (int s = first; s < first + StageCounts[program]; ++s) {
-        const GLuint shader = glCreateShader(StageTable[s].type);
-        const char* text = stages[s].text.c_str();
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        GLint ok = 0;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            compiled = false;
-            for (std::string& line : LocateCompilerMessages(InfoLog(shader, false), stages[s], folder,
-                                                            std::string(StageFiles[s])))
-                faults.push_back(std::move(line));
-        }
-        glAttachShader(id, shader);
-        shaders.push_back(shader);
+    std::vector<ProgramStage> texts;
+    for (int s = first; s < first + StageCounts[program]; ++s)
+        texts.push_back({StageTable[s].type, stages[s].text.c_str()});
+    const CheckedProgram built = BuildCheckedProgram(texts);
+    bool compiled = true;
+    for (size_t i = 0; i < built.stages.size(); ++i) {
+        if (built.stages[i].compiled) continue;
+        compiled = false;
+        const int s = first + static_cast<int>(i);
+        for (std::string& line :
+             LocateCompilerMessages(built.stages[i].log, stages[s], folder, std::string(StageFiles[s])))
+            faults.push_back(std::move(line));
     }
-    GLint linked = 0;
-    if (compiled) {
-        glLinkProgram(id);
-        glGetProgramiv(id, GL_LINK_STATUS, &linked);
-        if (!linked) faults.push_back("program " + std::to_string(program) + ": link failed: " + InfoLog(id, true));
-    }
-    for (GLuint shader : shaders) {
-        glDetachShader(id, shader);
-        glDeleteShader(shader);
-    }
-    if (linked) return id;
-    glDeleteProgram(id);
-    return 0;
+    // A stage that does not compile fails the link too: its messages say why.
+    if (compiled && !built.linked)
+        faults.push_back("program " + std::to_string(program) + ": link failed: " + built.linkLog);
+    return built.program;
 }
 
 }  // namespace

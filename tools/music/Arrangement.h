@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/SampleRate.h"
+
 struct NoteEvent {
     Instrument instrument;
     int64_t start = 0;  // sample frame
@@ -14,8 +16,6 @@ struct NoteEvent {
     float brightness = 1.0f;  // 0..1, how far the pulse's filter has opened
     bool toLeft = false;      // the pulse's side: its notes go left and right in turn
 };
-
-constexpr int SampleRate = 44100;
 
 // Frames per beat at the score's tempo (25200 at 105 beats per minute).
 int64_t FramesPerBeat(const Score& score);

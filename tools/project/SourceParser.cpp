@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/BeatTime.h"
+
 namespace project {
 
 namespace {
@@ -103,7 +105,7 @@ private:
             if (!(project_.length > 0.0f)) fail("length: expected a number of beats above 0, got '" + words_[1] + "'");
             // The player's clock counts 25200 samples a beat in 32 bits: a
             // longer show would never reach its end.
-            if (static_cast<double>(project_.length) * 25200.0 > 4294967295.0) {
+            if (static_cast<double>(project_.length) * SamplesPerBeat > 4294967295.0) {
                 fail("length: at most " + std::to_string(MaxLengthBeats) + " beats, got '" + words_[1] + "'");
             }
             lengthLine_ = line_;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/BeatTime.h"
+
 namespace {
 
 // The music clock's frames to the beat.
-constexpr int FramesPerBeat = 25200;
+constexpr int FramesPerBeat = static_cast<int>(SamplesPerBeat);
 
 }  // namespace
 

@@ -42,7 +42,7 @@ bool MusicTransport::Load(const std::string& path, std::string& error) {
 
 int64_t MusicTransport::SamplesSince(Clock::time_point at) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - at).count();
-    return elapsed * 44100 / 1000000;
+    return elapsed * kPlaybackFramesPerSecond / 1000000;
 }
 
 void MusicTransport::Start(int64_t position, bool playing) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/BeatTime.h"
 #include "tools/studio/CurveSample.h"
 
 namespace {
@@ -15,8 +16,7 @@ constexpr float FlySpeed = 12.0f;
 }  // namespace
 
 float ShowTimeAt(int64_t position) {
-    const float samples = static_cast<float>(position);
-    return static_cast<float>(static_cast<double>(samples) / 25200.0);
+    return BeatTimeFromClock(static_cast<uint32_t>(position));
 }
 
 std::optional<SourceEdit> KeyFromViewEdit(const project::Project& show, float time, const CameraView& view) {

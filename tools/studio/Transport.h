@@ -8,7 +8,7 @@
 #include "base/BeatTime.h"
 
 constexpr int64_t BeatsPerBar = 4;
-constexpr int64_t SamplesPerSecond = 44100;
+constexpr int64_t SamplesPerSecond = SampleRate;
 // One step of the frame key: a frame at 60 frames per second.
 constexpr int64_t SamplesPerStep = SamplesPerSecond / 60;
 

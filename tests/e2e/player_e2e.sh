@@ -445,8 +445,8 @@ case $case_name in
               awk -v c="$(ogginfo "$work/data/music.ogg" | awk '/Channels:/ { print $2 }')" '{ printf "%.1f", $1 / 2 / c / 44100 }')
     show=$(awk -v ms="$ZELVANE_E2E_SHOW_MILLISECONDS" 'BEGIN { printf "%.1f", ms / 1000 }')
     start_display 1920x120
-    # The sound goes to a file through SDL, so no sound server is needed.
-    start_player LP_NUM_THREADS=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$artifacts/sound.raw"
+    start_null_sink "$artifacts/pulse" || fail "no PulseAudio null sink (see $artifacts/pulse/pulseaudio.log)"
+    start_player LP_NUM_THREADS=1 SDL_AUDIODRIVER=pulseaudio
     start_show_on_small_screen
     play_whole_show
     expect_line "^Zelvane: $(realpath "$work")/data/music.ogg covers [0-9.]* s of the $show s show; the rest plays silently\$"

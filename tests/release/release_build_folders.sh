@@ -4,10 +4,10 @@
 # each time in a build folder of its own and without a compiler cache (a
 # cache would hand one folder's objects to the other), and the archives'
 # sha256 must agree.
-#   first:  the source as it is, built in WORK/a
+#   first:  the source as it is, built in WORK/a by the user running the test
 #   second: the same source seen through another path (a symbolic link), built
-#           in a folder of another name and depth; run as root, its build is
-#           packed once more by an unprivileged user.
+#           in a folder of another name and depth; when the test runs as
+#           root, by the unprivileged user nobody, who packs through fakeroot.
 # The folders are kept in WORK, so a later run builds only what changed.
 #   release_build_folders.sh SOURCE_DIR WORK_DIR VERSION
 set -uo pipefail
@@ -21,18 +21,31 @@ command -v i686-w64-mingw32-g++-posix >/dev/null ||
 unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER CCACHE_BASEDIR CCACHE_NOHASHDIR CFLAGS CXXFLAGS LDFLAGS
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 
-mkdir -p "$work/elsewhere/checkout"
-ln -sfn "$source_dir" "$work/elsewhere/checkout/zelvane"
+elsewhere=$work/elsewhere
+mkdir -p "$elsewhere/checkout"
+ln -sfn "$source_dir" "$elsewhere/checkout/zelvane"
 first=$work/a
-second=$work/elsewhere/checkout/release-build-in-a-longer-folder
+second=$elsewhere/checkout/release-build-in-a-longer-folder
 names=("zelvane-$version-windows-x86.zip" "zelvane-$version-linux-x86_64.tar.gz")
 
-build_release() {  # build_release SOURCE FOLDER
-  local log=$2.log
-  if ! { cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVANE_TESTS=OFF &&
-         cmake --build "$2" --target release; } >"$log" 2>&1; then
-    echo "FAIL: the release did not build in $2:"
-    tail -n 40 "$log"
+# The second user; git refuses a checkout someone else owns, so the commit's
+# time comes to them as SOURCE_DATE_EPOCH.
+as_second=()
+if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null && command -v setpriv >/dev/null; then
+  chown -R nobody "$elsewhere"
+  as_second=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
+             env HOME="$elsewhere" SOURCE_DATE_EPOCH="$(git -C "$source_dir" log -1 --format=%ct)")
+else
+  echo "note: not root, so one user builds both; release.contents checks the owner recorded"
+fi
+
+build_release() {  # build_release SOURCE FOLDER [COMMAND PREFIX...]
+  local source=$1 folder=$2
+  shift 2
+  if ! { "$@" cmake -S "$source" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVANE_TESTS=OFF &&
+         "$@" cmake --build "$folder" --target release; } >"$folder.log" 2>&1; then
+    echo "FAIL: the release did not build in $folder:"
+    tail -n 40 "$folder.log"
     exit 1
   fi
 }
@@ -42,33 +55,12 @@ checksums() {  # checksums RELEASE_DIR
 }
 
 build_release "$source_dir" "$first"
-build_release "$work/elsewhere/checkout/zelvane" "$second"
-failed=0
+build_release "$elsewhere/checkout/zelvane" "$second" "${as_second[@]}"
 expected=$(checksums "$first/release")
 echo "$expected"
-for other in "$second/release"; do
-  [ "$(checksums "$other")" = "$expected" ] ||
-    { echo "FAIL: the archives built in $other differ:"; checksums "$other"; failed=1; }
-done
-
-# Packed by someone else: the archives record the same owner.
-if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null && command -v setpriv >/dev/null; then
-  packed=$(mktemp -d "${TMPDIR:-/tmp}/zelvane-packed-by-nobody.XXXXXX")
-  trap 'rm -rf "$packed"' EXIT
-  chown nobody "$packed"
-  epoch=$(git -C "$source_dir" log -1 --format=%ct)
-  if ! setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
-         env HOME="$packed" SOURCE_DATE_EPOCH="$epoch" \
-         cmake -DSOURCE_DIR="$source_dir" -DBINARY_DIR="$second" -DWINDOWS_BUILD="$second/mingw-i686" \
-               -DVERSION="$version" -DPACK_ONLY=ON -DRELEASE_DIR="$packed/release" \
-               -P "$source_dir/cmake/PackRelease.cmake" >"$packed/log" 2>&1; then
-    echo "FAIL: packing as nobody failed:"; cat "$packed/log"; exit 1
-  fi
-  [ "$(checksums "$packed/release")" = "$expected" ] ||
-    { echo "FAIL: the archives packed by nobody differ:"; checksums "$packed/release"; failed=1; }
-else
-  echo "note: not root, so no second user packs; release.contents checks the owner recorded"
+if [ "$(checksums "$second/release")" != "$expected" ]; then
+  echo "FAIL: the archives built in $second differ:"
+  checksums "$second/release"
+  exit 1
 fi
-
-[ "$failed" -eq 0 ] || exit 1
-echo "PASS: built in two folders (and packed by two users), byte-identical archives"
+echo "PASS: built in two folders${as_second:+ by two users}, byte-identical archives"

@@ -3,6 +3,7 @@
 #include "app/FrameLoop.h"
 #include "app/LoadingScreen.h"
 #include "app/ModeDialog.h"
+#include "app/MusicCoverage.h"
 #include "audio/Music.h"
 #include "base/DisplaySize.h"
 #include "graph/Graph.h"
@@ -32,7 +33,7 @@ void RunPlayer() {
     PrepareShaderPrograms();
 
     // MusicResume holds the start pause while the device is primed.
-    MusicStart();
+    if (MusicStart()) ReportShortMusic();
     MusicResume();
 
     RunFrameLoop();

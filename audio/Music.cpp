@@ -23,16 +23,13 @@ uint32_t stopTimeoutMilliseconds = DefaultMusicStopTimeout;
 WaveOutFactory waveOutFactory = nullptr;
 Clock::time_point startReturned{};
 
-constexpr const char* kMusicFile = "data/music.ogg";
-
 bool FinishStart(bool started) {
     startReturned = Clock::now();
     return started;
 }
 
 bool FailStart(const std::string& why) {
-    // Once per start, unlike pictures and meshes, which are retried.
-    platform::ReportProblem(std::string("cannot use ") + kMusicFile + ": " + why + "; the show plays silently");
+    platform::ReportUnusableDataFile(kMusicFile, why + "; the show plays silently");
     return FinishStart(false);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+// Relative to the working folder.
+constexpr const char* kMusicFile = "data/music.ogg";
+
 // Reads and decodes data/music.ogg and starts the playback thread, which
 // opens the device, queues the first blocks and leaves it paused.
 bool MusicStart();

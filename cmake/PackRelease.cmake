@@ -32,6 +32,18 @@ endif()
 set(ENV{TZ} UTC)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 
+# Archives record each file's owner, which is whoever packs: root for
+# everyone, through fakeroot for those who are not.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(as_root "")
+if(NOT uid STREQUAL "0")
+  find_program(FAKEROOT fakeroot)
+  if(NOT FAKEROOT)
+    message(FATAL_ERROR "release: packing as a user other than root needs fakeroot (apt-get install fakeroot), so that the archives record root as the owner whoever packs")
+  endif()
+  set(as_root ${FAKEROOT})
+endif()
+
 set(release ${RELEASE_DIR})
 set(staging ${RELEASE_DIR}-staging)
 file(REMOVE_RECURSE ${staging} ${release})
@@ -42,7 +54,7 @@ foreach(archive "windows;ZIP;zip;windows-x86" "linux;TGZ;tar.gz;linux-x86_64")
   list(GET archive 2 extension)
   list(GET archive 3 platform)
   # The folder inside is named like the archive.
-  execute_process(COMMAND cpack --config ${BINARY_DIR}/CPackConfig.cmake -G ${generator} -B ${staging}
+  execute_process(COMMAND ${as_root} cpack --config ${BINARY_DIR}/CPackConfig.cmake -G ${generator} -B ${staging}
                           -D CPACK_COMPONENTS_ALL=${component} -D ZELVANE_SOURCE_DATE_EPOCH=${epoch}
                           -D CPACK_PACKAGE_FILE_NAME=zelvane-${VERSION}-${platform}
                   WORKING_DIRECTORY ${BINARY_DIR} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)

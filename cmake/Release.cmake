@@ -37,14 +37,62 @@ list(REMOVE_DUPLICATES ZELVANE_LINUX_PACKAGES)
 list(APPEND ZELVANE_LINUX_PACKAGES libgl1-mesa-dri)
 list(JOIN ZELVANE_LINUX_PACKAGES " " ZELVANE_LINUX_PACKAGES)
 
-# One text, with the line ends each system's own viewer expects (the
-# library lines are put in as they are, so they bring their own).
+# Where viewers find the source and the show's video, named in the text when
+# set: -DZELVANE_SOURCE_ADDRESS=https://... at the release's configure.
+set(ZELVANE_SOURCE_ADDRESS "" CACHE STRING "Address of the source named in the archives' text (empty: none named)")
+set(ZELVANE_VIDEO_ADDRESS "" CACHE STRING "Address of the show's video named in the archives' text (empty: none yet)")
+
+# The licence notices each archive's player needs, one entry a statically
+# linked piece: "what|Debian copyright file|Files pattern|licence chosen".
+# Linked into zelvane.exe (its link map; docs/release.md): the mingw-w64
+# runtime (start-up code and maths under the project's licence, the number
+# conversions from gdtoa), winpthreads, stb. Into zelvane: stb only.
+set(mingw_copyright /usr/share/doc/mingw-w64-i686-dev/copyright)
+set(stb_copyright /usr/share/doc/libstb-dev/copyright)
+set(stb_notice "stb_image and stb_vorbis (public domain, or the MIT licence below)|${stb_copyright}|*|Expat")
+set(ZELVANE_NOTICES_WINDOWS
+  "The mingw-w64 runtime: start-up code, maths and formatted output|${mingw_copyright}|*|"
+  "gdtoa, the number conversions of the mingw-w64 runtime|${mingw_copyright}|mingw-w64-crt/gdtoa/*|"
+  "winpthreads, the threads of the mingw-w64 runtime|${mingw_copyright}|mingw-w64-libraries/winpthreads/*|"
+  "pthread.h of winpthreads|${mingw_copyright}|mingw-w64-libraries/winpthreads/include/pthread.h|"
+  "${stb_notice}")
+set(ZELVANE_NOTICES_LINUX "${stb_notice}")
+
+# One text per archive, written when the archives are packed
+# (cmake/ReleaseText.cmake), since the copyright files come with the cross
+# compilers, which the release needs and a build of the player does not.
 set(release_text ${CMAKE_BINARY_DIR}/release-text)
-set(library_lines ${ZELVANE_LINUX_LIBRARY_LINES})
-string(REPLACE "\n" "\r\n" ZELVANE_LINUX_LIBRARY_LINES "${library_lines}")
-configure_file(${CMAKE_SOURCE_DIR}/show/zelvane.txt.in ${release_text}/windows/zelvane.txt @ONLY NEWLINE_STYLE CRLF)
-set(ZELVANE_LINUX_LIBRARY_LINES ${library_lines})
-configure_file(${CMAKE_SOURCE_DIR}/show/zelvane.txt.in ${release_text}/linux/zelvane.txt @ONLY NEWLINE_STYLE LF)
+set(text_settings ${release_text}/settings.cmake)
+set(settings "")
+foreach(name TEMPLATE ZELVANE_VERSION ZELVANE_YEAR ZELVANE_SOURCE_ADDRESS ZELVANE_VIDEO_ADDRESS
+             ZELVANE_LINUX_LIBRARY_LINES ZELVANE_LINUX_PACKAGES ZELVANE_NOTICES_WINDOWS ZELVANE_NOTICES_LINUX)
+  if(name STREQUAL "TEMPLATE")
+    set(value ${CMAKE_SOURCE_DIR}/show/zelvane.txt.in)
+  else()
+    set(value "${${name}}")
+  endif()
+  string(APPEND settings "set(${name} [==[${value}]==])\n")
+endforeach()
+# Rewritten only when it changes, so the texts are not written again for nothing.
+file(WRITE ${text_settings}.new "${settings}")
+configure_file(${text_settings}.new ${text_settings} COPYONLY)
+set(text_inputs ${CMAKE_SOURCE_DIR}/show/zelvane.txt.in ${CMAKE_SOURCE_DIR}/cmake/ReleaseText.cmake
+                ${CMAKE_SOURCE_DIR}/cmake/copyright_notice.awk ${text_settings})
+foreach(copyright ${mingw_copyright} ${stb_copyright})
+  if(EXISTS ${copyright})
+    list(APPEND text_inputs ${copyright})
+  endif()
+endforeach()
+add_custom_command(
+  OUTPUT ${release_text}/windows/zelvane.txt ${release_text}/linux/zelvane.txt
+  COMMAND ${CMAKE_COMMAND} -DSETTINGS=${text_settings} -DPLATFORM=windows
+          -DOUTPUT=${release_text}/windows/zelvane.txt -P ${CMAKE_SOURCE_DIR}/cmake/ReleaseText.cmake
+  COMMAND ${CMAKE_COMMAND} -DSETTINGS=${text_settings} -DPLATFORM=linux
+          -DOUTPUT=${release_text}/linux/zelvane.txt -P ${CMAKE_SOURCE_DIR}/cmake/ReleaseText.cmake
+  DEPENDS ${text_inputs}
+  COMMENT "Writing the archives' texts"
+  VERBATIM)
+add_custom_target(release_text DEPENDS ${release_text}/windows/zelvane.txt ${release_text}/linux/zelvane.txt)
 
 set(ZELVANE_DATA_FILES music.ogg titlecard.png demoscener.png capitalcity.png education.png democrity.png
                        cutmarker.png endcard.png glimmora.hgm)
@@ -65,7 +113,7 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_PACKAGE_NAME zelvane)
 set(CPACK_PACKAGE_VERSION ${ZELVANE_VERSION})
-set(CPACK_PACKAGE_VENDOR "the Zelvane developers")
+set(CPACK_PACKAGE_VENDOR "the Zelvane team")
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL windows linux)
 set(CPACK_ARCHIVE_WINDOWS_FILE_NAME zelvane-${ZELVANE_VERSION}-windows-x86)
@@ -82,7 +130,7 @@ add_custom_target(release
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBINARY_DIR=${CMAKE_BINARY_DIR}
           -DWINDOWS_BUILD=${ZELVANE_WINDOWS_BUILD} -DVERSION=${ZELVANE_VERSION}
           -P ${CMAKE_SOURCE_DIR}/cmake/PackRelease.cmake
-  DEPENDS zelvane show_data
+  DEPENDS zelvane show_data release_text
   COMMENT "Packing the release archives into ${CMAKE_BINARY_DIR}/release"
   USES_TERMINAL
   VERBATIM)

@@ -73,7 +73,12 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& contents, std::string
 // Windows player is a GUI program without a console and says nothing.
 void ReportProblem(const std::string& text);
 // Says which data file the show cannot use and why, once per file however
-// often the show tries it again.
+// often the show tries it again. On Linux the file is named by its absolute
+// path, and a player started from a folder other than its own says once
+// where to start it.
 void ReportUnusableDataFile(const char* path, const std::string& why);
+// Says what falls short in a data file the show uses all the same: the file,
+// named as above, then `what`.
+void ReportDataFileProblem(const char* path, const std::string& what);
 
 }  // namespace platform

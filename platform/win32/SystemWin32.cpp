@@ -17,5 +17,6 @@ void SleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }
 // A GUI program has no console to say it on.
 void ReportProblem(const std::string&) {}
 void ReportUnusableDataFile(const char*, const std::string&) {}
+void ReportDataFileProblem(const char*, const std::string&) {}
 
 }  // namespace platform

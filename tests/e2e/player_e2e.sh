@@ -24,9 +24,14 @@
 #                  cases that need the show to end use a short show
 #   silent-show    data/music.ogg and data/glimmora.hgm are named pipes, the
 #                  pictures are missing: the player says so, one line per
-#                  file, and plays the whole show silently to its exit (code 0);
-#                  PLAYER is a test build with a short show, whose length in
-#                  ms ZELVANE_E2E_SHOW_MILLISECONDS gives
+#                  file named by its absolute path, and plays the whole show
+#                  silently to its exit (code 0); it was started from another
+#                  folder than its own, which holds data/, and says once to
+#                  start it there. PLAYER is a test build with a short show,
+#                  whose length in ms ZELVANE_E2E_SHOW_MILLISECONDS gives
+#   short-music    the show data of DATA_DIR with data/music.ogg cut short: the
+#                  one line on standard error names the file and the time it
+#                  covers of the short show, which plays to its end (code 0)
 # The whole-show cases use a 1920 x 120 screen, so the picture is 160 x 120
 # and a frame is quick on a software renderer.
 #
@@ -406,6 +411,10 @@ case $case_name in
   silent-show)
     mkdir -p "$work/data"
     mkfifo "$work/data/music.ogg" "$work/data/glimmora.hgm"
+    # A copy of the player in a folder of its own that holds data/.
+    mkdir -p "$artifacts/home/data"
+    cp "$player" "$artifacts/home/"
+    player=$artifacts/home/$(basename "$player")
     start_display 1920x120
     # The player given is a test build whose show is cut short; loading ends
     # before the show, so the whole show still takes at least its length.
@@ -415,14 +424,38 @@ case $case_name in
     play_whole_show
     awk -v p="$show_seconds" -v l="$length" 'BEGIN { exit !(p >= l) }' ||
       fail "the silent show ended $show_seconds s after its window appeared, before its $length s"
-    expect_line 'data/music.ogg: not a regular file; the show plays silently'
-    expect_line 'data/glimmora.hgm: not a regular file'
+    data=$(realpath "$work")/data
+    expect_line "cannot use $data/music.ogg: not a regular file; the show plays silently"
+    expect_line "cannot use $data/glimmora.hgm: not a regular file"
     for picture in titlecard demoscener capitalcity education democrity cutmarker endcard; do
-      expect_line "data/$picture.png: No such file or directory"
+      expect_line "cannot use $data/$picture.png: No such file or directory"
     done
+    expect_line "the player reads data/ in the folder it is started from, $(realpath "$work"); start it from its own folder, $(realpath "$artifacts/home")\$"
     lines=$(grep -c '' "$artifacts/player.err")
-    [ "$lines" -eq 9 ] || fail "expected 9 lines on standard error, one per data file, got $lines"
+    [ "$lines" -eq 10 ] || fail "expected 10 lines on standard error, one per data file and the advice, got $lines"
     echo "the silent show ended by itself $show_seconds s after its window appeared"
+    ;;
+  short-music)
+    [ -f "$show_data/music.ogg" ] || { echo "SKIP: no show data in $show_data (build show_data)"; exit 77; }
+    cp -r "$show_data" "$work/data"
+    # About 2.4 s of the show's music, as a download cut short leaves it.
+    head -c 40000 "$show_data/music.ogg" >"$work/data/music.ogg"
+    # What it covers, told by another decoder: samples at 44100 a second.
+    covered=$(oggdec -Q -R -o - "$work/data/music.ogg" | wc -c |
+              awk -v c="$(ogginfo "$work/data/music.ogg" | awk '/Channels:/ { print $2 }')" '{ printf "%.1f", $1 / 2 / c / 44100 }')
+    show=$(awk -v ms="$ZELVANE_E2E_SHOW_MILLISECONDS" 'BEGIN { printf "%.1f", ms / 1000 }')
+    start_display 1920x120
+    start_null_sink "$artifacts/pulse" || fail "no PulseAudio null sink (see $artifacts/pulse/pulseaudio.log)"
+    start_player LP_NUM_THREADS=1 SDL_AUDIODRIVER=pulseaudio
+    start_show_on_small_screen
+    play_whole_show
+    expect_line "^Zelvane: $(realpath "$work")/data/music.ogg covers [0-9.]* s of the $show s show; the rest plays silently\$"
+    lines=$(grep -c '' "$artifacts/player.err")
+    [ "$lines" -eq 1 ] || fail "expected one line on standard error, got $lines"
+    # The two decoders may stop a fraction of a page apart in the cut file.
+    said=$(sed -n 's/.* covers \([0-9.]*\) s of .*/\1/p' "$artifacts/player.err")
+    awk -v a="$said" -v b="$covered" 'BEGIN { d = a - b; exit !(d >= -0.15 && d <= 0.15) }' ||
+      fail "the player says the music covers $said s; oggdec decodes $covered s of it"
     ;;
   *)
     echo "unknown case: $case_name" >&2

@@ -35,6 +35,12 @@ if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null && command -v setpriv
   chown -R nobody "$elsewhere"
   as_second=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
              env HOME="$elsewhere" SOURCE_DATE_EPOCH="$(git -C "$source_dir" log -1 --format=%ct)")
+  # A checkout under a private home cannot be read by another user at all.
+  if ! "${as_second[@]}" sh -c 'test -r "$1/CMakeLists.txt" && test -w "$2"' sh "$source_dir" "$elsewhere/checkout"; then
+    echo "note: user nobody cannot read $source_dir or write beside it, so one user builds both"
+    chown -R "$(id -u)" "$elsewhere"
+    as_second=()
+  fi
 else
   echo "note: not root, so one user builds both; release.contents checks the owner recorded"
 fi

@@ -42,8 +42,8 @@ constexpr double kLongestCarry = 2e6;
 // this long (stopped, or hung) has lost the sound. A busy machine stalls the
 // sound for far less than this, and the picture waits for it meanwhile.
 constexpr pa_usec_t kAnswerMicroseconds = 2000000;
-// How often the device checks that the server still answers; waits for the
-// server wake up this often to look at the time.
+// How often the device checks that the server still answers; a wait for the
+// server looks at the time as often.
 constexpr pa_usec_t kWatchMicroseconds = 250000;
 
 struct Block {
@@ -265,8 +265,10 @@ private:
             const size_t take = std::min<size_t>(room, block.byteLength - frontOffset);
             if (take == 0 && frontOffset < block.byteLength) return;
             if (take > 0 && pa_stream_write(stream, reinterpret_cast<const uint8_t*>(block.data) + frontOffset, take,
-                                            nullptr, 0, PA_SEEK_RELATIVE) < 0)
-                return LoseLocked(pa_strerror(pa_context_errno(context)));
+                                            nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                LoseLocked(pa_strerror(pa_context_errno(context)));
+                return;
+            }
             room -= take;
             frontOffset += static_cast<uint32_t>(take);
             writtenFrames += take / frameBytes;
@@ -306,7 +308,7 @@ private:
         else if (open && !reportPending)
             RequestReportLocked();
         pa_context_rttime_restart(context, watch, now + kWatchMicroseconds);
-        // Waits for the server look at the time.
+        // Whoever waits for the server looks at the time again.
         pa_threaded_mainloop_signal(loop, 0);
     }
 

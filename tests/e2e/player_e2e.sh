@@ -299,15 +299,9 @@ play_full_show_with_sound() {
   # A faster clock ends early; a clock that does not follow the sound ends
   # later than what this run's stalls and frames explain
   # (tests/support/show_end.sh).
-  starved=$(starved_seconds)
-  longest=$(longest_frame "$artifacts/swap-times" "$sound_started_mono")
-  last=$(last_frame "$artifacts/swap-times" "$sound_started_mono")
-  bound=$(show_end_bound "$starved" "$longest")
-  measured="$starved s with the stream run dry, frames up to $longest s: the last frame at most $bound s after the sound started;
-$(frames_beside_sound "$artifacts/swap-times" "$sound_started_mono" "$ended_mono")"
-  awk -v p="$sound_seconds" -v l="$last" -v b="$bound" 'BEGIN { exit !(p >= 81 && l <= b) }' ||
-    fail "the show ended $sound_seconds s after its sound started, its last frame at $last s; not 81 s or more, or later than the run's measures explain ($measured)"
-  echo "the show ended by itself $sound_seconds s after its sound started ($measured)"
+  judge_show_end "$artifacts/swap-times" "$sound_seconds" "$sound_started_mono" "$ended_mono" ||
+    fail "the show ended $sound_seconds s after its sound started: sooner than 81 s, or later than the run's measures explain ($show_end_measures)"
+  echo "the show ended by itself $sound_seconds s after its sound started ($show_end_measures)"
 }
 
 # expect_line PATTERN: exactly one line of the player's standard error matches.

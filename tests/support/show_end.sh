@@ -11,6 +11,12 @@
 # 0.2 s between the test's looks at the server, given show_end_allowance.
 # The player's exit after its last frame is its own matter: it must come by
 # itself, with code 0.
+#   judge_show_end FILE PLAYED STARTED ENDED  true when a player that ended
+#                                         PLAYED s after its sound started
+#                                         (STARTED; ENDED on the monotonic
+#                                         clock), with its swaps stamped in
+#                                         FILE, ended as the measures allow;
+#                                         sets show_end_measures to them
 #   show_end_bound STARVED LONGEST_FRAME  prints the latest end, in seconds
 #                                         after the sound started
 #   longest_frame FILE SINCE              the longest time between buffer
@@ -27,6 +33,18 @@
 # 143 beats at 105 beats a minute (show/show.project).
 show_length_seconds=81.7
 show_end_allowance=5
+
+# The time the stream ran dry comes from the null sink's log
+# (tests/support/null_sink.sh, sourced too).
+judge_show_end() {
+  local starved longest last bound
+  starved=$(starved_seconds)
+  longest=$(longest_frame "$1" "$3")
+  last=$(last_frame "$1" "$3")
+  bound=$(show_end_bound "$starved" "$longest")
+  show_end_measures="the last frame $last s after the sound started, at most $bound s with $starved s of the stream run dry and frames up to $longest s; $(frames_beside_sound "$1" "$3" "$4")"
+  awk -v p="$2" -v l="$last" -v b="$bound" 'BEGIN { exit !(p >= 81 && l <= b) }'
+}
 
 show_end_bound() {
   awk -v l="$show_length_seconds" -v s="$1" -v f="$2" -v a="$show_end_allowance" \

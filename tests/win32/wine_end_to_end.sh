@@ -229,17 +229,11 @@ full-show)
   played=$(awk -v a="$sound_started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
   # A clock faster than real time ends early; one that does not follow the
   # sound ends later than what this run's stalls and frames explain.
-  starved=$(starved_seconds)
   grep -a ':trace:fps:' "$shots/player.log" | cut -d: -f1 >"$shots/swap-times"
   [ -s "$shots/swap-times" ] || { echo "FAIL: Wine's frame-rate trace stamped no frame (see $shots/player.log)"; exit 1; }
-  longest=$(longest_frame "$shots/swap-times" "$sound_started_mono")
-  last=$(last_frame "$shots/swap-times" "$sound_started_mono")
-  bound=$(show_end_bound "$starved" "$longest")
-  measured="$starved s with the stream run dry, frames up to $longest s: the last frame at most $bound s after the sound started;
-$(frames_beside_sound "$shots/swap-times" "$sound_started_mono" "$ended_mono")"
-  awk -v p="$played" -v l="$last" -v b="$bound" 'BEGIN { exit !(p >= 81 && l <= b) }' ||
-    { echo "FAIL: the show ended $played s after its sound started, its last frame at $last s; not 81 s or more, or later than the run's measures explain ($measured)"; exit 1; }
-  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started ($measured)" |
+  judge_show_end "$shots/swap-times" "$played" "$sound_started_mono" "$ended_mono" ||
+    { echo "FAIL: the show ended $played s after its sound started: sooner than 81 s, or later than the run's measures explain ($show_end_measures)"; exit 1; }
+  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started ($show_end_measures)" |
     tee "$shots/result.txt"
   ;;
 *)

@@ -46,7 +46,22 @@ std::unique_ptr<platform::WaveOut> CreatePlaybackDevice() {
     return waveOutFactory ? waveOutFactory() : platform::CreateWaveOut();
 }
 
+// A thread whose stop timed out may still be running: it reads the track and
+// owns the device, so no new one may start until it has ended. Joins one
+// that ended since.
+bool PlaybackThreadRunning() {
+    if (!playbackThread) return false;
+    if (!playback.threadEnded.WaitFor(0)) return true;
+    platform::JoinThread(playbackThread, stopTimeoutMilliseconds);
+    playbackThread = nullptr;
+    return false;
+}
+
 bool StartPlayback(const MusicBuffer& music) {
+    if (PlaybackThreadRunning()) {
+        platform::ReportProblem("the playback thread of the last start is still running; this start plays silently");
+        return false;
+    }
     musicBuffer = music;
     ResetShowClock();
     playback.device.store(nullptr);
@@ -61,7 +76,7 @@ bool StartPlayback(const MusicBuffer& music) {
 
 bool MusicStart() {
     ResetShowClock();
-    playback.device.store(nullptr);
+    if (!PlaybackThreadRunning()) playback.device.store(nullptr);
     std::vector<uint8_t> file;
     std::string why;
     if (!platform::ReadWholeFile(kMusicFile, file, &why)) return FailStart(why);

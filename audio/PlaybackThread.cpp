@@ -29,7 +29,8 @@ std::unique_ptr<platform::WaveOut> ownedDevice;
 }  // namespace
 
 void PlaybackThread(void*) {
-    // The previous thread, if any, has ended: nobody else holds this object.
+    // StartPlayback starts no thread while an earlier one runs: nobody else
+    // holds this object now.
     ownedDevice = CreatePlaybackDevice();
     platform::WaveOut& device = *ownedDevice;
     if (!device.Open({musicBuffer.channelCount, kPlaybackFramesPerSecond}, kRingHeaders)) {

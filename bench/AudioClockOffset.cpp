@@ -10,9 +10,10 @@
 // Run it through bench/audio_clock_offset.sh, which starts a sound server of
 // its own with a null sink and reports how long the stream ran dry.
 //
-//   bench_AudioClockOffset [SECONDS [MONITOR [MEDIAN_BOUND_MS CLICK_BOUND_MS]]]
+//   bench_AudioClockOffset [SECONDS [MONITOR [MEDIAN_BOUND_MS CLICK_BOUND_MS [STEP_BOUND_MS]]]]
 // (default 70 s, show.monitor). With bounds it fails (exit 1) when the median
-// or any click is further off than they allow, or the clock ran backwards.
+// or any click is further off than they allow, the clock stepped ahead of
+// the wall clock by more than STEP_BOUND_MS, or it ran backwards.
 // On standard error, ZELVANE_PROBE_CLICKS=1 lists every click and
 // ZELVANE_PROBE_AROUND=SECONDS the clock's readings for 400 ms from that
 // time after the resume. ZELVANE_PROBE_PLAYER=COMMAND lets another program
@@ -229,6 +230,7 @@ int main(int argc, char** argv) {
     const std::string monitor = argc > 2 ? argv[2] : "show.monitor";
     const double medianBoundMs = argc > 4 ? std::atof(argv[3]) : INFINITY;
     const double clickBoundMs = argc > 4 ? std::atof(argv[4]) : INFINITY;
+    const double stepBoundMs = argc > 5 ? std::atof(argv[5]) : INFINITY;
     if (!(seconds >= 1.0)) {
         std::fprintf(stderr, "clock probe: the length must be at least 1 s, not %s\n", argv[1]);
         return 2;
@@ -381,9 +383,12 @@ int main(int argc, char** argv) {
     const bool met = std::fabs(median) <= kGoalMedianMs && std::fabs(worst) <= kGoalEveryClickMs && backwardsMs == 0;
     std::printf("goal (median within +-%.0f ms, every click within %.1f ms, never backwards): %s\n", kGoalMedianMs,
                 kGoalEveryClickMs, met ? "met" : "NOT met");
-    if (std::fabs(median) > medianBoundMs || std::fabs(worst) > clickBoundMs || backwardsMs > 0) {
-        std::fprintf(stderr, "clock probe: beyond the bounds (median %.0f ms, every click %.0f ms, never backwards)\n",
-                     medianBoundMs, clickBoundMs);
+    if (std::fabs(median) > medianBoundMs || std::fabs(worst) > clickBoundMs || jumpMs > stepBoundMs ||
+        backwardsMs > 0) {
+        std::fprintf(stderr,
+                     "clock probe: beyond the bounds (median %.0f ms, every click %.0f ms, a step ahead %.0f ms, "
+                     "never backwards)\n",
+                     medianBoundMs, clickBoundMs, stepBoundMs);
         return 1;
     }
     return 0;

@@ -4,7 +4,7 @@
 # process per core beside it, and adds what the server saw: how often and
 # how long the player's stream ran dry.
 #
-# Usage: audio_clock_offset.sh PROBE [SECONDS [idle|load|stall [MEDIAN_BOUND_MS CLICK_BOUND_MS]]]
+# Usage: audio_clock_offset.sh PROBE [SECONDS [idle|load|stall [MEDIAN_BOUND_MS CLICK_BOUND_MS [STEP_BOUND_MS]]]]
 #   idle: the machine as it is; load: and a CPU-bound process per core;
 #   stall: the probe is stopped for 300 ms every 4 s (from 3 s on), longer
 #   than the server holds, so the stream runs dry and starts again each time,

@@ -8,7 +8,16 @@
 
 namespace platform {
 
-std::unique_ptr<WaveOut> CreatePulseWaveOut();
+// The server's stream can also find a server that takes the connection but
+// never answers (a stopped process): SDL would wait on the same server for
+// ever, so it is not tried then.
+class ServerWaveOut : public WaveOut {
+public:
+    // False once Open gave up on a server that did not answer.
+    virtual bool ServerAnswered() const = 0;
+};
+
+std::unique_ptr<ServerWaveOut> CreatePulseWaveOut();
 std::unique_ptr<WaveOut> CreateSdlWaveOut();
 
 }  // namespace platform

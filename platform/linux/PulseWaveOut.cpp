@@ -5,7 +5,14 @@
 // what the sink still holds, carried on at the stream's rate since the
 // report. Blocks are copied to the server whenever it asks for more; the
 // server's own thread asks, so no thread of ours has to wake in time.
+//
+// A server that goes away or stops answering takes the sound with it, never
+// the show: from then on every block comes back at once and the position
+// stands where it was, so the playback thread sees the music run out and the
+// steady clock carries on from there.
+#include "platform/linux/HeardPosition.h"
 #include "platform/linux/LinuxWaveOuts.h"
+#include "platform/Platform.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -31,13 +38,20 @@ constexpr pa_usec_t kRequestMicroseconds = 20000;
 // looks older than this was stamped before the time of day jumped, and the
 // position is not carried on from it.
 constexpr double kLongestCarry = 2e6;
+// A server answers a request in milliseconds; one that has not answered for
+// this long (stopped, or hung) has lost the sound. A busy machine stalls the
+// sound for far less than this, and the picture waits for it meanwhile.
+constexpr pa_usec_t kAnswerMicroseconds = 2000000;
+// How often the device checks that the server still answers; a wait for the
+// server looks at the time as often.
+constexpr pa_usec_t kWatchMicroseconds = 250000;
 
 struct Block {
     const int16_t* data = nullptr;
     uint32_t byteLength = 0;
 };
 
-class PulseWaveOut final : public WaveOut {
+class PulseWaveOut final : public ServerWaveOut {
 public:
     ~PulseWaveOut() override {
         if (!loop) return;
@@ -52,15 +66,19 @@ public:
         if (!loop) return Fail("no main loop");
         context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zelvane");
         if (!context) return Fail("no context");
-        pa_context_set_state_callback(context, &PulseWaveOut::WakeOnContext, this);
+        pa_context_set_state_callback(context, &PulseWaveOut::OnContextState, this);
+        lastWatch = pa_rtclock_now();
+        watch = pa_context_rttime_new(context, lastWatch + kWatchMicroseconds, &PulseWaveOut::OnWatch, this);
         // No server of our own: where none runs, SDL takes over.
         if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return FailFromContext();
         Locked lock(*this);
         if (pa_threaded_mainloop_start(loop) < 0) return Fail("main loop did not start");
-        while (pa_context_get_state(context) != PA_CONTEXT_READY) {
-            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) return FailFromContext();
-            pa_threaded_mainloop_wait(loop);
-        }
+        const bool contextSettled = WaitLocked([this] {
+            const pa_context_state_t state = pa_context_get_state(context);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        });
+        if (!contextSettled) return FailSilentServer();
+        if (pa_context_get_state(context) != PA_CONTEXT_READY) return FailFromContext();
 
         spec = {PA_SAMPLE_S16NE, format.framesPerSecond, static_cast<uint8_t>(format.channels)};
         stream = pa_stream_new(context, "Zelvane", &spec, nullptr);
@@ -82,14 +100,18 @@ public:
         frameBytes = static_cast<uint32_t>(format.channels) * 2;
         headers.assign(static_cast<size_t>(headerCount), Block{});
         if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) return FailFromContext();
-        while (pa_stream_get_state(stream) != PA_STREAM_READY) {
-            if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) return FailFromContext();
-            pa_threaded_mainloop_wait(loop);
-        }
+        const bool streamSettled = WaitLocked([this] {
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        });
+        if (!streamSettled) return FailSilentServer();
+        if (pa_stream_get_state(stream) != PA_STREAM_READY) return FailFromContext();
         open = true;
         Post(WaveNotice::Opened);
         return true;
     }
+
+    bool ServerAnswered() const override { return !serverSilent; }
 
     std::string FailureReason() const override { return failure; }
 
@@ -102,6 +124,12 @@ public:
     void Write(int header) override {
         Locked lock(*this);
         if (!open || !ValidHeader(header)) return;
+        // Nothing plays any more: the block is done at once, so the playback
+        // thread runs through the rest of the music and the show goes on.
+        if (lost) {
+            Post(WaveNotice::BlockDone);
+            return;
+        }
         queue.push_back(header);
         FeedLocked();
     }
@@ -114,15 +142,16 @@ public:
         if (!Usable()) return;
         // Corked, the stream gets back what the sink had taken ahead, so the
         // server's read index is then what was heard.
-        WaitFor(pa_stream_cork(stream, 1, &PulseWaveOut::WakeOnDone, this));
-        WaitFor(pa_stream_update_timing_info(stream, &PulseWaveOut::WakeOnDone, this));
-        heldFrames = HeardNowLocked();
+        if (WaitFor(pa_stream_cork(stream, 1, &PulseWaveOut::WakeOnDone, this)) &&
+            WaitFor(pa_stream_update_timing_info(stream, &PulseWaveOut::WakeOnDone, this)))
+            heldFrames = HeardNowLocked();
     }
 
     void Restart() override {
         Locked lock(*this);
         if (!open || !paused) return;
         paused = false;
+        if (!Usable()) return;
         Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
         // Until the server reports on the stream as playing, the position
         // holds still.
@@ -138,10 +167,8 @@ public:
         frontOffset = 0;
         // What the server still held is dropped; the position counts again
         // from the frame where the next write will land.
-        if (Usable()) {
-            WaitFor(pa_stream_flush(stream, &PulseWaveOut::WakeOnDone, this));
+        if (Usable() && WaitFor(pa_stream_flush(stream, &PulseWaveOut::WakeOnDone, this)))
             WaitFor(pa_stream_update_timing_info(stream, &PulseWaveOut::WakeOnDone, this));
-        }
         const pa_timing_info* timing = Usable() ? pa_stream_get_timing_info(stream) : nullptr;
         writtenFrames = timing && timing->write_index > 0 ? static_cast<uint64_t>(timing->write_index) / frameBytes
                                                           : writtenFrames;
@@ -163,7 +190,9 @@ public:
     uint32_t Position() override {
         Locked lock(*this);
         if (!open) return 0;
-        const uint64_t heard = paused || awaitingReport ? heldFrames : HeardNowLocked();
+        // Once the sound is lost the position stands at the last answer.
+        uint64_t heard = answeredFrames;
+        if (!lost) heard = paused || awaitingReport ? heldFrames : HeardNowLocked();
         answeredFrames = std::max(answeredFrames, std::min(heard, writtenFrames));
         return static_cast<uint32_t>(answeredFrames - resetFrames);
     }
@@ -191,33 +220,24 @@ private:
         pa_threaded_mainloop* loop;
     };
 
-    // The frame heard now, counted from the stream's start, by the latest
-    // report: what the server had read less what the sink held when it made
-    // the report, plus the time since, while the stream plays. The report's
-    // stamp is the moment the server made it (or, where its clock cannot be
-    // compared with ours, half-way through the round trip), so the time the
-    // request took to arrive is not added as well: on a busy machine that
-    // alone is tens of ms. A stream that had run dry plays out what the sink
-    // held and then stands at what the server read. Nor is a report carried
-    // on past what had been copied to the server when it came: a starved
-    // machine first writes the refill after a dry-out and only then reads
-    // the notice that the sound stood, so an old "playing" report would
-    // otherwise run on through the silence and into the refill.
+    // The frame heard now by the latest report (HeardFrames says how). The
+    // report's stamp is the moment the server made it (or, where its clock
+    // cannot be compared with ours, half-way through the round trip), so
+    // the time the request took to arrive is not added as well: on a busy
+    // machine that alone is tens of ms. Stamped with the time of day, not a
+    // steady clock: a report that looks too old is not carried on.
     uint64_t HeardNowLocked() const {
         const pa_timing_info* timing = Usable() ? pa_stream_get_timing_info(stream) : nullptr;
         if (!timing || timing->read_index_corrupt || timing->read_index < 0) return answeredFrames;
-        const double read = static_cast<double>(pa_bytes_to_usec(static_cast<uint64_t>(timing->read_index), &spec));
-        double microseconds = read;
-        if (!paused) {
-            // Stamped with the time of day, not a steady clock; a jump of
-            // that clock is not carried on.
-            const double age = static_cast<double>(pa_timeval_age(&timing->timestamp));
-            microseconds -= static_cast<double>(timing->sink_usec);
-            if (age < kLongestCarry) microseconds += age;
-            if (!timing->playing) microseconds = std::min(microseconds, read);
-            microseconds = std::min(microseconds, static_cast<double>(reportedFrames) * 1e6 / spec.rate);
-        }
-        return microseconds > 0 ? static_cast<uint64_t>(microseconds * spec.rate / 1e6) : 0;
+        const double framesPerMicrosecond = spec.rate / 1e6;
+        const double age = static_cast<double>(pa_timeval_age(&timing->timestamp));
+        StreamReport report{};
+        report.readFrames = static_cast<uint64_t>(timing->read_index) / frameBytes;
+        report.sinkFrames = static_cast<double>(timing->sink_usec) * framesPerMicrosecond;
+        report.ageFrames = age < kLongestCarry ? age * framesPerMicrosecond : 0;
+        report.playing = timing->playing != 0;
+        report.copiedFrames = reportedFrames;
+        return HeardFrames(report, paused);
     }
 
     // Fresh reports keep the carried-on part short. One at a time; a wish
@@ -230,6 +250,7 @@ private:
         }
         reportPending = true;
         reportWanted = false;
+        reportRequested = pa_rtclock_now();
         Forget(pa_stream_update_timing_info(stream, &PulseWaveOut::OnReport, this));
     }
 
@@ -244,8 +265,10 @@ private:
             const size_t take = std::min<size_t>(room, block.byteLength - frontOffset);
             if (take == 0 && frontOffset < block.byteLength) return;
             if (take > 0 && pa_stream_write(stream, reinterpret_cast<const uint8_t*>(block.data) + frontOffset, take,
-                                            nullptr, 0, PA_SEEK_RELATIVE) < 0)
+                                            nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                LoseLocked(pa_strerror(pa_context_errno(context)));
                 return;
+            }
             room -= take;
             frontOffset += static_cast<uint32_t>(take);
             writtenFrames += take / frameBytes;
@@ -257,16 +280,39 @@ private:
         }
     }
 
-    // A stream the server dropped plays nothing more: its blocks come back
-    // as done, so the playback thread sees the music run out and the show
-    // goes on silently.
-    void OnStreamGone() {
+    // The server dropped the stream, went away or stopped answering: it
+    // plays nothing more, and the show goes on without it. Every block
+    // comes back as done, the ones queued now and the ones written later,
+    // so the playback thread sees the music run out; the position stands at
+    // its last answer, from which the steady clock carries on.
+    void LoseLocked(const std::string& why) {
+        if (lost) return;
+        lost = true;
         for (size_t i = 0; i < queue.size(); ++i) Post(WaveNotice::BlockDone);
         queue.clear();
         frontOffset = 0;
+        if (open) ReportProblem("the sound was lost (" + why + "); the show plays on silently");
     }
 
-    bool Usable() const { return stream && pa_stream_get_state(stream) == PA_STREAM_READY; }
+    // Runs every kWatchMicroseconds on the main loop's thread, which does
+    // not wait for the server. A report asked for and not come within
+    // kAnswerMicroseconds is a server that no longer answers. Where this
+    // thread itself did not run for a while (a starved machine), the server
+    // gets a fresh wait: its answer may be waiting unread behind this timer.
+    void WatchLocked() {
+        const pa_usec_t now = pa_rtclock_now();
+        if (now - lastWatch > kAnswerMicroseconds / 2) reportRequested = now;
+        lastWatch = now;
+        if (open && reportPending && now - reportRequested > kAnswerMicroseconds)
+            LoseLocked(SilentServer());
+        else if (open && !reportPending)
+            RequestReportLocked();
+        pa_context_rttime_restart(context, watch, now + kWatchMicroseconds);
+        // Whoever waits for the server looks at the time again.
+        pa_threaded_mainloop_signal(loop, 0);
+    }
+
+    bool Usable() const { return !lost && stream && pa_stream_get_state(stream) == PA_STREAM_READY; }
 
     void DisconnectLocked(const Locked&) {
         if (stream) {
@@ -279,6 +325,10 @@ private:
             pa_stream_unref(stream);
             stream = nullptr;
         }
+        if (watch) {
+            pa_threaded_mainloop_get_api(loop)->time_free(watch);
+            watch = nullptr;
+        }
         if (context) {
             pa_context_set_state_callback(context, nullptr, nullptr);
             pa_context_disconnect(context);
@@ -287,24 +337,46 @@ private:
         }
     }
 
-    void WaitFor(pa_operation* operation) {
-        if (!operation) return;
-        while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop);
+    // Waits on the main loop until `done`, at most kAnswerMicroseconds
+    // (the watch wakes the wait to look at the time); false on time-out.
+    template <typename Done>
+    bool WaitLocked(Done done) {
+        const pa_usec_t deadline = pa_rtclock_now() + kAnswerMicroseconds;
+        while (!done()) {
+            if (pa_rtclock_now() >= deadline) return false;
+            pa_threaded_mainloop_wait(loop);
+        }
+        return true;
+    }
+
+    // False when the server did not answer in time, which loses the sound.
+    bool WaitFor(pa_operation* operation) {
+        if (!operation) return Usable();
+        const bool answered = WaitLocked([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+        if (!answered) pa_operation_cancel(operation);
         pa_operation_unref(operation);
+        if (!answered) LoseLocked(SilentServer());
+        return answered && Usable();
     }
     static void Forget(pa_operation* operation) {
         if (operation) pa_operation_unref(operation);
     }
 
-    static void WakeOnContext(pa_context*, void* self) {
-        pa_threaded_mainloop_signal(static_cast<PulseWaveOut*>(self)->loop, 0);
+    static void OnContextState(pa_context* context, void* raw) {
+        auto* self = static_cast<PulseWaveOut*>(raw);
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+            self->LoseLocked(pa_strerror(pa_context_errno(context)));
+        pa_threaded_mainloop_signal(self->loop, 0);
+    }
+    static void OnWatch(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+        static_cast<PulseWaveOut*>(self)->WatchLocked();
     }
     static void WakeOnDone(pa_stream*, int, void* self) {
         pa_threaded_mainloop_signal(static_cast<PulseWaveOut*>(self)->loop, 0);
     }
     static void OnStreamState(pa_stream* stream, void* raw) {
         auto* self = static_cast<PulseWaveOut*>(raw);
-        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) self->OnStreamGone();
+        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) self->LoseLocked(pa_strerror(pa_context_errno(self->context)));
         pa_threaded_mainloop_signal(self->loop, 0);
     }
     static void OnReport(pa_stream*, int, void* raw) {
@@ -336,6 +408,14 @@ private:
         failure = context ? pa_strerror(pa_context_errno(context)) : "no context";
         return false;
     }
+    bool FailSilentServer() {
+        serverSilent = true;
+        failure = SilentServer();
+        return false;
+    }
+    static std::string SilentServer() {
+        return "the sound server did not answer for " + std::to_string(kAnswerMicroseconds / 1000000) + " s";
+    }
 
     void Post(WaveNotice notice) {
         std::lock_guard<std::mutex> lock(noticeMutex);
@@ -348,13 +428,18 @@ private:
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
+    pa_time_event* watch = nullptr;
     pa_sample_spec spec{};
     std::string failure;
+    bool serverSilent = false;
     bool open = false;
+    bool lost = false;
     bool paused = false;
     bool awaitingReport = false;
     bool reportPending = false;
     bool reportWanted = false;
+    pa_usec_t reportRequested = 0;  // on pa_rtclock_now
+    pa_usec_t lastWatch = 0;
 
     uint32_t frameBytes = 4;
     std::vector<Block> headers;
@@ -377,6 +462,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WaveOut> CreatePulseWaveOut() { return std::make_unique<PulseWaveOut>(); }
+std::unique_ptr<ServerWaveOut> CreatePulseWaveOut() { return std::make_unique<PulseWaveOut>(); }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // Chooses the Linux wave-out device when it opens: the sound server's own
 // stream where a PulseAudio (or PipeWire) server answers, since only the
 // server can say what is heard; SDL2 audio where none does, or where
-// SDL_AUDIODRIVER names another driver.
+// SDL_AUDIODRIVER names another driver. A server that takes the connection
+// and then does not answer leaves the show silent.
 #include "platform/linux/LinuxWaveOuts.h"
 
 #include <cstdlib>
@@ -19,10 +20,11 @@ class LinuxWaveOut final : public WaveOut {
 public:
     bool Open(const WaveFormat& format, int headerCount) override {
         if (ServerWanted()) {
-            std::unique_ptr<WaveOut> server = CreatePulseWaveOut();
-            if (server->Open(format, headerCount)) {
+            std::unique_ptr<ServerWaveOut> server = CreatePulseWaveOut();
+            const bool opened = server->Open(format, headerCount);
+            if (opened || !server->ServerAnswered()) {
                 device = std::move(server);
-                return true;
+                return opened;
             }
         }
         std::unique_ptr<WaveOut> sdl = CreateSdlWaveOut();

@@ -145,6 +145,30 @@ TEST_F(PlaybackThreadTest, StopGivesUpOnAThreadThatDoesNotEnd) {
     }
 }
 
+// The thread given up on still owns its device and reads its track: a new
+// start must wait until it has ended, and say why it did not start.
+TEST_F(PlaybackThreadTest, NoNewStartWhileAThreadGivenUpOnStillRuns) {
+    UseFakeWaveOut({.closeNeverNotifies = true});
+    FakeWaveOut& device = Start(40000);
+    {
+        ScopedMusicStopTimeout shortWait(50);
+        EXPECT_FALSE(MusicStop());
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(StartPlayback(MusicBuffer{samples.data(), 2, 20000}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the playback thread of the last start is still running"), std::string::npos) << said;
+    EXPECT_EQ(LastFake(), &device) << "no second device while the first is in use";
+    EXPECT_EQ(playback.device.load(), &device);
+    EXPECT_EQ(musicBuffer.totalFrames, 40000) << "the running thread's track is left alone";
+
+    device.PostClosed();
+    ASSERT_TRUE(playback.threadEnded.WaitFor(5000));
+    UseFakeWaveOut();
+    Start(30000);
+    EXPECT_EQ(musicBuffer.totalFrames, 30000);
+}
+
 TEST_F(PlaybackThreadTest, DeviceThatDoesNotOpenPublishesNone) {
     UseFakeWaveOut({.failOpen = true});
     Start(40000);

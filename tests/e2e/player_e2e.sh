@@ -19,7 +19,10 @@
 #                  folder outside the build tree, its player run there with
 #                  the archive's data and a PulseAudio null sink as the sound
 #                  device: Return, then the whole show, and the player exits
-#                  by itself with code 0 about 81.7 s after its sound started.
+#                  by itself with code 0 about 81.7 s after its sound started,
+#                  and no later than the run's own measures allow
+#                  (tests/support/show_end.sh); ZELVANE_E2E_SWAP_TIMES_LIBRARY
+#                  (bench/SwapTimes.cpp) stamps its frames for that.
 #                  The one full-length run of the Linux player: the other
 #                  cases that need the show to end use a short show
 #   silent-show    data/music.ogg and data/glimmora.hgm are named pipes, the
@@ -48,6 +51,7 @@ show_data=$6
 wait_scale=${ZELVANE_E2E_WAIT_SCALE:-1}
 source "$(dirname "$0")/../support/null_sink.sh"
 source "$(dirname "$0")/../support/render_priority.sh"
+source "$(dirname "$0")/../support/show_end.sh"
 
 rm -rf "$artifacts"
 mkdir -p "$artifacts/run"
@@ -257,18 +261,24 @@ start_show_on_small_screen() {
 
 # play_whole_show: waits for the player to end by itself; sets show_seconds
 # to the time from the call and sound_seconds to the time since a sound
-# stream appeared on the null sink (empty when none did).
+# stream appeared on the null sink (empty when none did), and
+# sound_started_mono to that moment on the monotonic clock.
+sound_started_mono=
 play_whole_show() {
   local started ended sound_started=
   started=$(date +%s.%N)
   local deadline=$((SECONDS + 600 * wait_scale))
   while player_running; do
     [ "$SECONDS" -ge "$deadline" ] && fail "the player was still playing $((600 * wait_scale)) s after the show began"
-    [ -z "$sound_started" ] && [ -n "$null_sink_pid" ] && [ "$(sound_streams)" -gt 0 ] && sound_started=$(date +%s.%N)
+    if [ -z "$sound_started" ] && [ -n "$null_sink_pid" ] && [ "$(sound_streams)" -gt 0 ]; then
+      sound_started=$(date +%s.%N)
+      sound_started_mono=$(monotonic_now)
+    fi
     [ -n "$sound_started" ] && restore_render_priority_near_end "$sound_started"
     sleep 0.2
   done
   ended=$(date +%s.%N)
+  ended_mono=$(monotonic_now)
   show_seconds=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
   sound_seconds=
   [ -n "$sound_started" ] && sound_seconds=$(awk -v a="$sound_started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
@@ -278,27 +288,25 @@ play_whole_show() {
 # The whole show with its music into a null sink, from $work with $player:
 # it must end by itself, with code 0, one show length after its sound started.
 play_full_show_with_sound() {
+  local swap_library=${ZELVANE_E2E_SWAP_TIMES_LIBRARY:-}
+  [ -f "$swap_library" ] ||
+    fail "no library to stamp the frames (ZELVANE_E2E_SWAP_TIMES_LIBRARY: \"$swap_library\")"
   start_display 1920x120
   start_null_sink "$artifacts/pulse" || fail "no PulseAudio null sink (see $artifacts/pulse/pulseaudio.log)"
   # One renderer thread, at a lower priority (tests/support/render_priority.sh).
-  start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1
+  start_player SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS=1 \
+    LD_PRELOAD="$swap_library" ZELVANE_SWAP_TIMES="$artifacts/swap-times"
   start_show_on_small_screen
   lower_render_priority "$player_pid" ||
     echo "note: the renderer keeps its priority (no llvmpipe thread, or no right to raise it again)"
   play_whole_show
   [ -n "$sound_seconds" ] || fail "the player never played into the null sink"
-  # The sound starts 300 ms after the stream opens and the clock ends the
-  # show 143 beats (81.7 s) later: a faster clock ends early, a still one
-  # never. A starved machine stalls the sound, and with it the clock, so
-  # the show may take longer (the server's log tells how long its stream
-  # ran dry); and the loop sees the end only once the frame under way is
-  # drawn, which on a software renderer on a busy machine is seconds (see
-  # bench/whole_show_timing.sh). More than 150 s is a clock that does not
-  # follow the sound.
-  starved=$(starved_seconds)
-  awk -v p="$sound_seconds" 'BEGIN { exit !(p >= 81 && p <= 150) }' ||
-    fail "the show ended $sound_seconds s after its sound started ($starved s of it with the stream run dry), not 81 to 150 s"
-  echo "the show ended by itself $sound_seconds s after its sound started ($starved s run dry)"
+  # A faster clock ends early; a clock that does not follow the sound ends
+  # later than what this run's stalls and frames explain
+  # (tests/support/show_end.sh).
+  judge_show_end "$artifacts/swap-times" "$sound_seconds" "$sound_started_mono" "$ended_mono" ||
+    fail "the show ended $sound_seconds s after its sound started: sooner than 81 s, or later than the run's measures explain ($show_end_measures)"
+  echo "the show ended by itself $sound_seconds s after its sound started ($show_end_measures)"
 }
 
 # expect_line PATTERN: exactly one line of the player's standard error matches.

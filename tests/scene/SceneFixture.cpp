@@ -1,6 +1,7 @@
 #include "tests/scene/SceneFixture.h"
 
 #include "shaders/ShaderLibrary.h"
+#include "platform/Platform.h"
 #include "tests/support/GlTestContext.h"
 
 namespace scenetest {
@@ -69,7 +70,100 @@ Rgba SceneTarget::ReadPixel(int output, int x, int y) const { return Read(output
 
 float SceneTarget::ReadDepth(int x, int y) const { return target_.ReadDepth()[y * width() + x]; }
 
-SceneProgram::SceneProgram() { program_ = LinkLibraryProgram(SceneProgramIndex, log_); }
+SceneProgram::SceneProgram() {
+    program_ = LinkLibraryProgram(SceneProgramIndex, log_);
+    if (program_) RememberLinkedUniforms();
+}
+
+namespace {
+
+enum class Kind { Float, Int, Matrix4, Other };
+
+struct UniformShape {
+    Kind kind;
+    int components;
+};
+
+UniformShape ShapeOf(GLenum type) {
+    switch (type) {
+        case GL_FLOAT: return {Kind::Float, 1};
+        case GL_FLOAT_VEC2: return {Kind::Float, 2};
+        case GL_FLOAT_VEC3: return {Kind::Float, 3};
+        case GL_FLOAT_VEC4: return {Kind::Float, 4};
+        case GL_FLOAT_MAT4: return {Kind::Matrix4, 16};
+        case GL_INT:
+        case GL_BOOL:
+        case GL_SAMPLER_2D:
+        case GL_SAMPLER_3D:
+        case GL_SAMPLER_CUBE:
+        case GL_SAMPLER_2D_ARRAY: return {Kind::Int, 1};
+        case GL_INT_VEC2:
+        case GL_BOOL_VEC2: return {Kind::Int, 2};
+        case GL_INT_VEC3:
+        case GL_BOOL_VEC3: return {Kind::Int, 3};
+        case GL_INT_VEC4:
+        case GL_BOOL_VEC4: return {Kind::Int, 4};
+        default: return {Kind::Other, 0};
+    }
+}
+
+// Not in the engine's entry table: the engine never reads a uniform back.
+using GetUniformFloats = void (*)(GLuint, GLint, GLfloat*);
+using GetUniformInts = void (*)(GLuint, GLint, GLint*);
+
+}  // namespace
+
+void SceneProgram::RememberLinkedUniforms() {
+    static const auto getFloats = reinterpret_cast<GetUniformFloats>(platform::GetGlProcAddress("glGetUniformfv"));
+    static const auto getInts = reinterpret_cast<GetUniformInts>(platform::GetGlProcAddress("glGetUniformiv"));
+    ASSERT_TRUE(getFloats && getInts) << "no glGetUniformfv or glGetUniformiv";
+    GLint count = 0;
+    glGetProgramiv(program_, GL_ACTIVE_UNIFORMS, &count);
+    for (GLuint index = 0; index < static_cast<GLuint>(count); ++index) {
+        char name[256];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program_, index, sizeof name, &length, &size, &type, name);
+        const UniformShape shape = ShapeOf(type);
+        ASSERT_NE(shape.kind, Kind::Other) << "uniform " << name << " of a type the fixture cannot restore: " << type;
+        std::string base(name, static_cast<size_t>(length));
+        if (base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0) base.resize(base.size() - 3);
+        for (GLint element = 0; element < size; ++element) {
+            const std::string elementName = size > 1 ? base + "[" + std::to_string(element) + "]" : base;
+            UniformValue value{glGetUniformLocation(program_, elementName.c_str()), type, {}, {}};
+            if (value.location < 0) continue;
+            if (shape.kind == Kind::Int)
+                getInts(program_, value.location, value.ints.data());
+            else
+                getFloats(program_, value.location, value.floats.data());
+            linked_.push_back(value);
+        }
+    }
+}
+
+void SceneProgram::RestoreLinkedUniforms() {
+    glUseProgram(program_);
+    for (const UniformValue& u : linked_) {
+        const UniformShape shape = ShapeOf(u.type);
+        const GLfloat* f = u.floats.data();
+        const GLint* i = u.ints.data();
+        if (shape.kind == Kind::Matrix4) glUniformMatrix4fv(u.location, 1, GL_FALSE, f);
+        if (shape.kind == Kind::Float) {
+            if (shape.components == 1) glUniform1fv(u.location, 1, f);
+            if (shape.components == 2) glUniform2fv(u.location, 1, f);
+            if (shape.components == 3) glUniform3fv(u.location, 1, f);
+            if (shape.components == 4) glUniform4fv(u.location, 1, f);
+        }
+        if (shape.kind == Kind::Int) {
+            if (shape.components == 1) glUniform1iv(u.location, 1, i);
+            if (shape.components == 2) glUniform2iv(u.location, 1, i);
+            if (shape.components == 3) glUniform3iv(u.location, 1, i);
+            if (shape.components == 4) glUniform4iv(u.location, 1, i);
+        }
+    }
+    glUseProgram(0);
+}
 
 SceneProgram::SceneProgram(const char* fragmentText) {
     program_ = LinkStages({{GL_VERTEX_SHADER, ShaderStageTexts[FirstStage(SceneProgramIndex)]},
@@ -119,11 +213,21 @@ void SceneProgram::PixelSize(const SceneTarget& target) {
 
 void SceneProgram::Pass(int index) { Set(loc::passIndex, static_cast<float>(index)); }
 
+namespace {
+// Never deleted: the process's end takes it with its context.
+SceneProgram* sharedProgram = nullptr;
+}  // namespace
+
 void SceneTest::SetUp() {
     ASSERT_TRUE(RequireGlContext());
-    programStorage = std::make_unique<SceneProgram>();
+    if (sharedProgram)
+        sharedProgram->RestoreLinkedUniforms();
+    else
+        sharedProgram = new SceneProgram();
+    programStorage = sharedProgram;
     ASSERT_NE(program().id(), 0u) << program().log();
 }
+
 
 void SceneTest::Prepare(int width, int height) {
     targetStorage = std::make_unique<SceneTarget>(width, height);

@@ -96,13 +96,28 @@ public:
     void PixelSize(const SceneTarget& target);
     void Pass(int index);
 
+    // Puts every uniform back to the value it had when the program was
+    // linked, so that a program shared by tests is as good as a fresh one.
+    void RestoreLinkedUniforms();
+
 private:
+    struct UniformValue {
+        GLint location;
+        GLenum type;
+        std::array<GLfloat, 16> floats;
+        std::array<GLint, 16> ints;
+    };
+    void RememberLinkedUniforms();
+
     GLuint program_ = 0;
     std::string log_;
+    std::vector<UniformValue> linked_;
 };
 
-// Base of the scene tests: a GL context, a fresh scene program (so no uniform
-// leaks from one test into another) and a target of the size a test asks for.
+// Base of the scene tests: a GL context, the scene program with the uniform
+// values it had when linked (so none leaks from one test into another) and
+// a target of the size a test asks for. Linking the program takes seconds
+// on a software renderer, so the tests of one process share it.
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -115,7 +130,7 @@ protected:
     Rgba Centre(int output) { return target().ReadPixel(output, target().width() / 2, target().height() / 2); }
 
     std::unique_ptr<SceneTarget> targetStorage;
-    std::unique_ptr<SceneProgram> programStorage;
+    SceneProgram* programStorage = nullptr;
 };
 
 }  // namespace scenetest

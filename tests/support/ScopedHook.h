@@ -18,3 +18,5 @@ public:
 using ScopedClockSource = ScopedHook<ClockSource, HookClockSource>;
 using ScopedMicrosecondSource = ScopedHook<MicrosecondSource, HookMicrosecondSource>;
 using ScopedMusicStopTimeout = ScopedHook<uint32_t, HookMusicStopTimeout, DefaultMusicStopTimeout>;
+// A real device of a chosen kind (the fakes go through UseFakeWaveOut).
+using ScopedWaveOutFactory = ScopedHook<WaveOutFactory, HookWaveOutFactory>;

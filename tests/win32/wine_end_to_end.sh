@@ -13,8 +13,10 @@
 #              screen (so a frame is quick on a software renderer) with a
 #              PulseAudio null sink as the sound device: Return, then the
 #              player plays the whole show and exits by itself with code 0,
-#              about 81.7 s after its sound started. The one full-length run
-#              of the Windows player
+#              about 81.7 s after its sound started, and no later than the
+#              run's own measures allow (tests/support/show_end.sh; Wine's
+#              frame-rate trace tells the frame times). The one full-length
+#              run of the Windows player
 # Tests that share the Wine prefix hold one CTest lock, so they never overlap.
 set -uo pipefail
 
@@ -30,6 +32,7 @@ player=$(realpath "$player")
 work=$(realpath "$work")
 source "$(dirname "$0")/../support/null_sink.sh"
 source "$(dirname "$0")/../support/render_priority.sh"
+source "$(dirname "$0")/../support/show_end.sh"
 
 export WINEPREFIX="$work/wine-prefix"
 export WINEDEBUG=-all
@@ -201,33 +204,36 @@ full-show)
     { echo "FAIL: no PulseAudio null sink (see $shots/pulse/pulseaudio.log)"; exit 1; }
   # One renderer thread, at a lower priority (tests/support/render_priority.sh).
   export LP_NUM_THREADS=1
+  # Wine's frame-rate trace, stamped: a line at the first swap 1.5 s after
+  # the one before, so no frame is longer than the time between two lines.
+  export WINEDEBUG=-all,+timestamp,trace+fps
   start_player
   press_return_for_show
   lower_render_priority "$player_pid" ||
     echo "note: the renderer keeps its priority (no llvmpipe thread, or no right to raise it again)"
-  # The stream opens with the device, the sound starts 300 ms later, and
-  # the clock ends the show 143 beats (81.7 s) after that.
   deadline=$((SECONDS + 600))
   sound_started=""
   while player_running && [ $SECONDS -lt $deadline ]; do
-    [ -z "$sound_started" ] && [ "$(sound_streams)" -gt 0 ] && sound_started=$(date +%s.%N)
+    if [ -z "$sound_started" ] && [ "$(sound_streams)" -gt 0 ]; then
+      sound_started=$(date +%s.%N)
+      sound_started_mono=$(monotonic_now)
+    fi
     [ -n "$sound_started" ] && restore_render_priority_near_end "$sound_started"
     sleep 0.2
   done
   ended=$(date +%s.%N)
+  ended_mono=$(monotonic_now)
   player_running && fail "the player was still running 600 s after Return" still-running
   expect_exit_zero "at the end of the show"
   [ -n "$sound_started" ] || { echo "FAIL: the player never played into the null sink"; exit 1; }
   played=$(awk -v a="$sound_started" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
-  # A clock faster than real time ends early, one that stands still never.
-  # A starved machine stalls the sound, and with it the clock, so the show
-  # may take longer (most of that stall happens inside Wine, so the server's
-  # log tells only part of it); more than 150 s is a clock that does not
-  # follow the sound.
-  starved=$(starved_seconds)
-  awk -v p="$played" 'BEGIN { exit !(p >= 81 && p <= 150) }' ||
-    { echo "FAIL: the show ended $played s after its sound started ($starved s of it with the stream run dry), not 81 to 150 s"; exit 1; }
-  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started ($starved s run dry)" |
+  # A clock faster than real time ends early; one that does not follow the
+  # sound ends later than what this run's stalls and frames explain.
+  grep -a ':trace:fps:' "$shots/player.log" | cut -d: -f1 >"$shots/swap-times"
+  [ -s "$shots/swap-times" ] || { echo "FAIL: Wine's frame-rate trace stamped no frame (see $shots/player.log)"; exit 1; }
+  judge_show_end "$shots/swap-times" "$played" "$sound_started_mono" "$ended_mono" ||
+    { echo "FAIL: the show ended $played s after its sound started: sooner than 81 s, or later than the run's measures explain ($show_end_measures)"; exit 1; }
+  echo "PASS: Return, the whole show, exit code 0 by itself $played s after its sound started ($show_end_measures)" |
     tee "$shots/result.txt"
   ;;
 *)

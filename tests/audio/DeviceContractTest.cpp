@@ -1,9 +1,14 @@
-// End to end through SDL's disk audio driver, which plays in real time into
-// a file instead of a sound card.
+// What every Linux device promises the playback thread and the clock, end to
+// end and in real time, on each device: the sound server's own stream (into
+// a null sink of the test's own) and SDL's audio (through its disk driver,
+// which plays into a file instead of a sound card).
 #include "audio/AudioClock.h"
 #include "audio/Music.h"
 #include "audio/Playback.h"
+#include "platform/linux/LinuxWaveOuts.h"
 #include "tests/audio/MusicDirectory.h"
+#include "tests/audio/NullSinkServer.h"
+#include "tests/support/ScopedHook.h"
 #include "tests/support/VorbisEncode.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sched.h>
 #include <string>
 #include <unistd.h>
@@ -33,13 +39,34 @@ struct ClockReading {
     bool exact;
 };
 
-class DiskAudioTest : public ::testing::Test {
+struct DeviceKind {
+    const char* name;
+    WaveOutFactory factory;
+    // The server's stream plays into a server of the test's own; SDL's disk
+    // driver into a file, which tells what was played.
+    bool onServer;
+};
+
+void PrintTo(const DeviceKind& kind, std::ostream* out) { *out << kind.name; }
+
+std::unique_ptr<platform::WaveOut> ServerStream() { return platform::CreatePulseWaveOut(); }
+std::unique_ptr<platform::WaveOut> SdlDisk() { return platform::CreateSdlWaveOut(); }
+
+class DeviceContractTest : public ::testing::TestWithParam<DeviceKind> {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        if (GetParam().onServer) {
+            server.emplace();
+            if (!server->Running()) GTEST_SKIP() << server->Problem();
+        } else {
+            setenv("SDL_AUDIODRIVER", "disk", 1);
+            setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        }
     }
-    void TearDown() override { std::filesystem::remove(output); }
+    void TearDown() override {
+        unsetenv("SDL_AUDIODRIVER");
+        std::filesystem::remove(output);
+    }
 
     // In memory where there is a place for it: a write to disk can stall
     // for a long while when others are writing a lot, and the sound with it.
@@ -51,6 +78,8 @@ protected:
 
     MusicDirectory directory;
     std::filesystem::path output = OutputPath();
+    std::optional<NullSinkServer> server;
+    ScopedWaveOutFactory device{GetParam().factory};
 };
 
 // A sound card is paced by its own hardware, the disk driver only by waking
@@ -87,30 +116,36 @@ std::vector<platform::WaveNotice> TakeNotices(platform::WaveOut& device, uint32_
 }
 
 // The stop sequence relies on this: a device with blocks queued does not
-// close; a reset hands every block back, after which it closes.
-TEST_F(DiskAudioTest, DeviceClosesOnlyOnceTheResetHandedEveryBlockBack) {
+// close; a reset hands every block back, after which it closes. A paused
+// device may take some blocks ahead (the server's stream copies 200 ms to
+// the server), never the whole ring of 371 ms.
+TEST_P(DeviceContractTest, ClosesOnlyOnceTheResetHandedEveryBlockBack) {
     using platform::WaveNotice;
+    constexpr int kHeaders = 8;
     std::vector<int16_t> silence(2048 * 2);
-    std::unique_ptr<platform::WaveOut> device = platform::CreateWaveOut();
-    ASSERT_TRUE(device->Open({2, 44100}, 3));
+    std::unique_ptr<platform::WaveOut> device = CreatePlaybackDevice();
+    ASSERT_TRUE(device->Open({2, 44100}, kHeaders));
     EXPECT_EQ(TakeNotices(*device, 20), std::vector<WaveNotice>{WaveNotice::Opened});
     device->Pause();
-    for (int header = 0; header < 3; ++header) {
+    for (int header = 0; header < kHeaders; ++header) {
         device->Prepare(header, silence.data(), 8192);
         device->Write(header);
     }
+    const std::vector<WaveNotice> takenAhead = TakeNotices(*device, 50);
+    EXPECT_EQ(takenAhead, std::vector<WaveNotice>(takenAhead.size(), WaveNotice::BlockDone));
+    ASSERT_LT(takenAhead.size(), static_cast<size_t>(kHeaders));
     device->Close();
     EXPECT_TRUE(TakeNotices(*device, 50).empty());
 
     device->Reset();
     EXPECT_EQ(device->Position(), 0u);
-    EXPECT_EQ(TakeNotices(*device, 20), std::vector<WaveNotice>(3, WaveNotice::BlockDone));
+    EXPECT_EQ(TakeNotices(*device, 20), std::vector<WaveNotice>(kHeaders - takenAhead.size(), WaveNotice::BlockDone));
     device->Close();
     EXPECT_EQ(TakeNotices(*device, 20), std::vector<WaveNotice>{WaveNotice::Closed});
     EXPECT_EQ(device->Position(), 0u);
 }
 
-TEST_F(DiskAudioTest, ClockStandsStillWhilePaused) {
+TEST_P(DeviceContractTest, ClockStandsStillWhilePaused) {
     directory.WriteMusic(EncodeVorbis(SynthesiseTones(2 * 44100, 1, 44100), 1, 44100));
     ASSERT_TRUE(MusicStart());
     ASSERT_TRUE(playback.devicePrimed.WaitFor(5000));
@@ -135,7 +170,7 @@ TEST_F(DiskAudioTest, ClockStandsStillWhilePaused) {
     EXPECT_EQ(ReadAudioClock(), 0u);
 }
 
-TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
+TEST_P(DeviceContractTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
     directory.WriteMusic(EncodeVorbis(SynthesiseTones(3 * 44100 + 777, 2, 44100), 2, 44100));
 
     ASSERT_TRUE(MusicStart());
@@ -191,6 +226,9 @@ TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
 
     EXPECT_TRUE(MusicStop());
     EXPECT_EQ(ReadAudioClock(), 0u);
+    // The server's stream has reached the last frame above; SDL's driver
+    // also wrote what it played.
+    if (GetParam().onServer) return;
 
     // The file holds silence, then every frame handed out, then silence.
     std::vector<uint8_t> played = ReadFile(output);
@@ -205,5 +243,10 @@ TEST_F(DiskAudioTest, PlaysEveryDecodedFrameAndTheClockFollowsInRealTime) {
     EXPECT_TRUE(std::all_of(played.begin(), played.begin() + start, [](uint8_t b) { return b == 0; }));
     EXPECT_TRUE(std::all_of(played.begin() + start + musicBytes, played.end(), [](uint8_t b) { return b == 0; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceContractTest,
+                         ::testing::Values(DeviceKind{"ServerStream", &ServerStream, true},
+                                           DeviceKind{"SdlDisk", &SdlDisk, false}),
+                         [](const ::testing::TestParamInfo<DeviceKind>& info) { return info.param.name; });
 
 }  // namespace

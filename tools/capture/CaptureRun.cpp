@@ -199,6 +199,9 @@ int RunCapture(CaptureOptions options) {
             return Fail("the range holds no frame: the show ends at beat " + BeatText(showEnd));
         }
     }
+    // A range's dump prints its frame count and the values at its first frame.
+    const int64_t rangeFrames = count;
+    if (options.dump) count = 1;
     FrameSchedule schedule =
         BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options), options.firstFrame);
     PlayCurvesForward(schedule.warmup.front(), SamplesPerSecond / options.fps);
@@ -206,7 +209,7 @@ int RunCapture(CaptureOptions options) {
     FrameOutput output(options);
     if (writesPictures && !output.open(count, error)) return Fail(error);
 
-    bool showProgress = options.mode == CaptureMode::Range || isatty(STDERR_FILENO) == 1;
+    bool showProgress = (options.mode == CaptureMode::Range && !options.dump) || isatty(STDERR_FILENO) == 1;
     ProgressBar progress(static_cast<int64_t>(schedule.warmup.size()), count, showProgress);
     int64_t done = 0;
     bool glErrorReported = false;
@@ -270,13 +273,13 @@ int RunCapture(CaptureOptions options) {
         size_t size = 0;
         std::FILE* values = open_memstream(&text, &size);
         if (!values) return Fail("cannot hold the values to print");
-        PrintShowValues(values, schedule.written.back());
+        PrintShowValues(values, schedule.written.back(), options.mode == CaptureMode::Range ? rangeFrames : -1);
         std::fclose(values);
         const std::string printed(text, size);
         std::free(text);
         if (int exit = cli::PrintResult(CaptureCommandLine, printed); exit != cli::ExitSuccess) return exit;
     }
-    if (options.mode == CaptureMode::Range) {
+    if (options.mode == CaptureMode::Range && writesPictures) {
         double frames = static_cast<double>(count);
         std::fprintf(stderr, "wrote %lld frames to %s in %s: render %.3f s/frame, %s %.3f s/frame\n",
                      static_cast<long long>(count), options.out.c_str(), FormatDuration(Now() - started).c_str(),

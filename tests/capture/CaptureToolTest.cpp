@@ -74,7 +74,8 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
 
     // ffmpeg stand-ins: one refuses its work, one takes every frame and then
     // fails to write the file's index yet exits 0, as ffmpeg does on a full
-    // disk. Neither may touch the video that was there before.
+    // disk, and one does so without a word, as when its log cannot be written
+    // either. None may touch the video that was there before.
     fs::create_directories(dir_ / "bin");
     std::ofstream(dir_ / "clip.mp4") << "keep";
     const struct {
@@ -84,6 +85,8 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
         {"echo 'Unknown encoder libx264' >&2\nexit 1", "the encoder (ffmpeg) exited with 1 writing "},
         {"cat >/dev/null\necho 'Error writing trailer: No space left on device' >&2\nexit 0",
          "the encoder (ffmpeg) reported an error writing "},
+        // The disk and /tmp both full: no index, no error line, exit 0.
+        {"cat >/dev/null\nexit 0", "the encoder (ffmpeg) wrote a video cut short to "},
     };
     for (const auto& encoder : encoders) {
         std::ofstream(dir_ / "bin" / "ffmpeg") << "#!/bin/sh\n" << encoder.script << "\n";
@@ -160,9 +163,10 @@ TEST_F(CaptureTool, AFullDiskNeverReplacesWhatWasThere) {
             "(dd if=/dev/zero of=/tmp/fill bs=4k count=100 2>/dev/null; true) && "
             "mount -t tmpfs -o size=64k tmpfs disk && mkdir -p disk/shots && echo keep >disk/" + c.old + " && "
             "(dd if=/dev/zero of=disk/fill bs=1k count=100 2>/dev/null; true) && "
-            "'" ZELVANE_CAPTURE_TOOL "' " + c.arguments + " 2>&1; echo \"exit \\$?\"; "
-            "cat disk/" + c.old + "; rm disk/fill; ls -A disk disk/shots";
-        ToolResult result = RunSplit("unshare -m sh -c \"" + script + "\"");
+            "'" ZELVANE_CAPTURE_TOOL "' " + c.arguments + " 2>&1; echo \"exit $?\"; "
+            "cat disk/" + c.old + "; rm disk/fill; ls -A disk disk/shots\n";
+        std::ofstream(here / "full-disk.sh") << script;
+        ToolResult result = RunSplit("unshare -m sh '" + (here / "full-disk.sh").string() + "'");
         const std::string& out = result.out;
         EXPECT_NE(out.find("\nexit 1\nkeep\n"), std::string::npos) << c.arguments << ":\n" << out << result.err;
         EXPECT_EQ(out.find("wrote"), std::string::npos) << out;

@@ -214,7 +214,7 @@ bool VideoEncoder::close(std::string& error) {
         // On a full disk ffmpeg may write neither the index nor its error
         // line, and still exit 0: only a video that reads whole is named.
         ok = false;
-        error = "the encoder (ffmpeg) wrote " + settings_.path + " cut short: " + whole;
+        error = "the encoder (ffmpeg) wrote a video cut short to " + settings_.path + ": " + whole;
     } else if (!FinishReplacement(replacement_, error)) {
         ok = false;
     }

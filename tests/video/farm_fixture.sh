@@ -5,8 +5,9 @@
 #   farm_fixture FARM_SCRIPT
 # sets $farm, $work (the scratch folder, removed at exit), $fake (the stand-in)
 # and $calls (one line "FIRST COUNT" per chunk it rendered). The stand-in's
-# --dump tells FAKE_FRAMES frames (default 12); FAKE_FAIL_AT=FIRST makes the
-# chunk starting at that frame fail; FAKE_SLEEP=S makes each chunk take S s.
+# --dump tells FAKE_FRAMES frames (default 12); FAKE_FAIL_AT=FIRST (or that
+# number in $work/fail-at) makes the chunk starting at that frame fail;
+# FAKE_SLEEP=S makes each chunk take S s.
 set -uo pipefail
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -49,7 +50,9 @@ if [ -n "$dump" ]; then
 fi
 echo "$first $count" >>"$calls"
 [ -z "${FAKE_SLEEP:-}" ] || sleep "$FAKE_SLEEP"
-[ "$first" != "${FAKE_FAIL_AT:-none}" ] || { echo "zelvane-capture: the stand-in fails here" >&2; exit 1; }
+# Over SSH the environment stays here: the file says it there too.
+fail_at=${FAKE_FAIL_AT:-$(cat "$(dirname "$calls")/fail-at" 2>/dev/null)}
+[ "$first" != "${fail_at:-none}" ] || { echo "zelvane-capture: the stand-in fails here" >&2; exit 1; }
 if [[ $out == *.mp4 ]]; then
   # A picture that changes every frame, numbered as in the whole range.
   ffmpeg -v error -nostdin -f lavfi -i "testsrc=size=160x120:rate=10,trim=start_frame=$first,setpts=PTS-STARTPTS" -frames:v "$count" \

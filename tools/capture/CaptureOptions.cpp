@@ -106,81 +106,92 @@ PixelRect PictureRect(const CaptureOptions& options) {
     return {left, 0, right - left, options.height};
 }
 
-bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options, std::string& error) {
-    options = CaptureOptions{};
-    bool haveFrameClock = false, haveRange = false, haveOut = false;
-    for (const auto& [name, value] : arguments.options) {
-        if (name == "--crop") {
-            options.crop = true;
-            continue;
-        }
-        if (name == "--dump") {
-            options.dump = true;
-            continue;
-        }
-        if (name == "--shader-logs") {
-            options.shaderLogs = true;
-            continue;
-        }
-        auto bad = [&](const char* expected) {
-            error = name + " '" + value + "': expected " + expected;
-            return false;
-        };
-        double number;
-        if (name == "--beat" || name == "--time") {
-            if (haveFrameClock) return bad("only one of --beat and --time");
-            if (!ParseNumber(value, number) || number < 0.0) return bad("a number, 0 or more");
-            options.startSamples = number * (name == "--beat" ? SamplesPerBeat : SamplesPerSecond);
-            if (options.startSamples > MaxClockSamples) return bad("a clock within the 32-bit sample count");
-            haveFrameClock = true;
-        } else if (name == "--from") {
-            if (!ParseClock(value, options.startSamples)) return bad("beats, or seconds with an s suffix");
-            haveRange = true;
-        } else if (name == "--to") {
-            if (!ParseClock(value, options.endSamples)) return bad("beats, or seconds with an s suffix");
-            haveRange = true;
-        } else if (name == "--frames") {
-            if (!ParseNumber(value, number) || number != std::floor(number) || number < 1 || number > 1e7)
-                return bad("a whole number of frames, 1 or more");
-            options.frameCount = static_cast<int64_t>(number);
-            haveRange = true;
-        } else if (name == "--first-frame") {
-            if (!ParseNumber(value, number) || number != std::floor(number) || number < 0 || number > 1e7)
-                return bad("a whole frame number, 0 or more");
-            options.firstFrame = static_cast<int64_t>(number);
-            haveRange = true;
-        } else if (name == "--fps") {
-            if (!ParseNumber(value, number) || number <= 0.0 || number > 1000.0) return bad("a frame rate above 0, at most 1000");
-            options.fps = number;
-        } else if (name == "--warmup") {
-            if (!ParseNumber(value, number) || number < 0.0 || number > 60.0) return bad("seconds from 0 to 60");
-            options.warmupSeconds = number;
-        } else if (name == "--size") {
-            if (!ParseSize(value, options.width, options.height)) return bad("WIDTHxHEIGHT, each 1 to 16384");
-        } else if (name == "--scale") {
-            if (!ParseNumber(value, number) || !IsPreviewScale(number)) return bad("a scale above 0, at most 1");
-            options.scale = number;
-        } else if (name == "--out") {
-            if (value.empty()) return bad("a path");
-            options.out = value;
-            haveOut = true;
-        } else if (name == "--project") {
-            if (value.empty()) return bad("a show source file");
-            options.project = value;
-        } else if (name == "--shaders") {
-            if (value.empty()) return bad("a folder");
-            options.shaders = value;
-        } else {
-            if (value.empty()) return bad("a folder");
-            options.root = value;
-        }
-    }
+namespace {
 
-    if (haveFrameClock && haveRange) {
+// Which kinds of option the command line gave.
+struct OptionsGiven {
+    bool frameClock = false;
+    bool range = false;
+    bool out = false;
+};
+
+bool ReadSwitch(const std::string& name, CaptureOptions& options) {
+    if (name == "--crop")
+        options.crop = true;
+    else if (name == "--dump")
+        options.dump = true;
+    else if (name == "--shader-logs")
+        options.shaderLogs = true;
+    else
+        return false;
+    return true;
+}
+
+// One option with a value into `options`; false with the reason in `error`.
+bool ReadValue(const std::string& name, const std::string& value, CaptureOptions& options, OptionsGiven& given,
+               std::string& error) {
+    auto bad = [&](const char* expected) {
+        error = name + " '" + value + "': expected " + expected;
+        return false;
+    };
+    double number;
+    if (name == "--beat" || name == "--time") {
+        if (given.frameClock) return bad("only one of --beat and --time");
+        if (!ParseNumber(value, number) || number < 0.0) return bad("a number, 0 or more");
+        options.startSamples = number * (name == "--beat" ? SamplesPerBeat : SamplesPerSecond);
+        if (options.startSamples > MaxClockSamples) return bad("a clock within the 32-bit sample count");
+        given.frameClock = true;
+    } else if (name == "--from") {
+        if (!ParseClock(value, options.startSamples)) return bad("beats, or seconds with an s suffix");
+        given.range = true;
+    } else if (name == "--to") {
+        if (!ParseClock(value, options.endSamples)) return bad("beats, or seconds with an s suffix");
+        given.range = true;
+    } else if (name == "--frames") {
+        if (!ParseNumber(value, number) || number != std::floor(number) || number < 1 || number > 1e7)
+            return bad("a whole number of frames, 1 or more");
+        options.frameCount = static_cast<int64_t>(number);
+        given.range = true;
+    } else if (name == "--first-frame") {
+        if (!ParseNumber(value, number) || number != std::floor(number) || number < 0 || number > 1e7)
+            return bad("a whole frame number, 0 or more");
+        options.firstFrame = static_cast<int64_t>(number);
+        given.range = true;
+    } else if (name == "--fps") {
+        if (!ParseNumber(value, number) || number <= 0.0 || number > 1000.0) return bad("a frame rate above 0, at most 1000");
+        options.fps = number;
+    } else if (name == "--warmup") {
+        if (!ParseNumber(value, number) || number < 0.0 || number > 60.0) return bad("seconds from 0 to 60");
+        options.warmupSeconds = number;
+    } else if (name == "--size") {
+        if (!ParseSize(value, options.width, options.height)) return bad("WIDTHxHEIGHT, each 1 to 16384");
+    } else if (name == "--scale") {
+        if (!ParseNumber(value, number) || !IsPreviewScale(number)) return bad("a scale above 0, at most 1");
+        options.scale = number;
+    } else if (name == "--out") {
+        if (value.empty()) return bad("a path");
+        options.out = value;
+        given.out = true;
+    } else if (name == "--project") {
+        if (value.empty()) return bad("a show source file");
+        options.project = value;
+    } else if (name == "--shaders") {
+        if (value.empty()) return bad("a folder");
+        options.shaders = value;
+    } else {
+        if (value.empty()) return bad("a folder");
+        options.root = value;
+    }
+    return true;
+}
+
+// The options that only make sense together, once all are read.
+bool CheckCombination(const CaptureOptions& options, const OptionsGiven& given, std::string& error) {
+    if (given.frameClock && given.range) {
         error = "--beat/--time take one frame; --from/--to/--frames take a range: give one or the other";
         return false;
     }
-    if (!haveFrameClock && !haveRange && !options.dump) {
+    if (!given.frameClock && !given.range && !options.dump) {
         error = "nothing to capture: give --beat, --time or a range with --from/--to/--frames";
         return false;
     }
@@ -193,37 +204,57 @@ bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options
                 std::to_string((int64_t{options.height} * 1440 + 1079) / 1080) + "x" + std::to_string(options.height);
         return false;
     }
-    options.mode = haveRange ? CaptureMode::Range : CaptureMode::Frame;
-    if (options.mode == CaptureMode::Range) {
-        // A range's dump tells the frame count, so that scripts that split
-        // the range into pieces count as the tool does; it draws nothing.
-        if (options.dump && haveOut) {
-            error = "--dump with a range prints its frame count and writes no pictures: leave out --out";
-            return false;
-        }
-        if (options.frameCount == 0 && options.endSamples >= 0.0 && options.endSamples <= options.startSamples) {
-            error = "--to must come after --from";
-            return false;
-        }
-        if (!haveOut && !options.dump) options.out = "frames";
-        if (EndsWith(options.out, ".png")) {
-            error = "--out '" + options.out + "': a range writes a folder or an .mp4 file";
-            return false;
-        }
-        PixelRect picture = PictureRect(options);
-        if (WritesVideo(options) && (picture.width % 2 != 0 || picture.height % 2 != 0)) {
-            error = "H.264 needs an even picture size, this one is " + std::to_string(picture.width) + "x" +
-                    std::to_string(picture.height) + " (change --size)";
-            return false;
-        }
-    } else {
-        if (!haveOut && !options.dump) options.out = "frame.png";
-        if (!options.out.empty() && !EndsWith(options.out, ".png")) {
-            error = "--out '" + options.out + "': one frame is written as a .png file";
-            return false;
-        }
+    return true;
+}
+
+// A range's output, by default the folder "frames".
+bool FinishRange(CaptureOptions& options, const OptionsGiven& given, std::string& error) {
+    // A range's dump tells the frame count, so that scripts that split the
+    // range into pieces count as the tool does; it draws nothing.
+    if (options.dump && given.out) {
+        error = "--dump with a range prints its frame count and writes no pictures: leave out --out";
+        return false;
+    }
+    if (options.frameCount == 0 && options.endSamples >= 0.0 && options.endSamples <= options.startSamples) {
+        error = "--to must come after --from";
+        return false;
+    }
+    if (!given.out && !options.dump) options.out = "frames";
+    if (EndsWith(options.out, ".png")) {
+        error = "--out '" + options.out + "': a range writes a folder or an .mp4 file";
+        return false;
+    }
+    PixelRect picture = PictureRect(options);
+    if (WritesVideo(options) && (picture.width % 2 != 0 || picture.height % 2 != 0)) {
+        error = "H.264 needs an even picture size, this one is " + std::to_string(picture.width) + "x" +
+                std::to_string(picture.height) + " (change --size)";
+        return false;
     }
     return true;
+}
+
+// One frame's output, by default frame.png, or none with only --dump.
+bool FinishFrame(CaptureOptions& options, const OptionsGiven& given, std::string& error) {
+    if (!given.out && !options.dump) options.out = "frame.png";
+    if (!options.out.empty() && !EndsWith(options.out, ".png")) {
+        error = "--out '" + options.out + "': one frame is written as a .png file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadCaptureOptions(const cli::Arguments& arguments, CaptureOptions& options, std::string& error) {
+    options = CaptureOptions{};
+    OptionsGiven given;
+    for (const auto& [name, value] : arguments.options) {
+        if (!ReadSwitch(name, options) && !ReadValue(name, value, options, given, error)) return false;
+    }
+    if (!CheckCombination(options, given, error)) return false;
+    options.mode = given.range ? CaptureMode::Range : CaptureMode::Frame;
+    return options.mode == CaptureMode::Range ? FinishRange(options, given, error)
+                                              : FinishFrame(options, given, error);
 }
 
 bool ParseCaptureOptions(const std::vector<std::string>& words, CaptureOptions& options, std::string& error) {

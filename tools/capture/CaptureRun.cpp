@@ -69,7 +69,7 @@ class FrameOutput {
 public:
     explicit FrameOutput(const CaptureOptions& options) : options_(options) {}
 
-    bool open(int64_t count, std::string& error) {
+    bool Open(int64_t count, std::string& error) {
         // Pieces of one range number their files as the whole range would.
         first_ = options_.firstFrame;
         count_ = first_ + count;
@@ -103,7 +103,7 @@ public:
             else
                 settings.musicPath = "data/music.ogg";
             video_ = std::make_unique<VideoEncoder>();
-            return video_->open(ffmpeg, settings, error);
+            return video_->Open(ffmpeg, settings, error);
         }
         if (options_.mode == CaptureMode::Range) {
             std::error_code failure;
@@ -116,20 +116,20 @@ public:
         return true;
     }
 
-    bool write(int64_t index, const std::vector<uint8_t>& rgb, std::string& error) {
+    bool Write(int64_t index, const std::vector<uint8_t>& rgb, std::string& error) {
         PixelRect picture = PictureRect(options_);
-        if (video_) return video_->writeFrame(rgb, error);
+        if (video_) return video_->WriteFrame(rgb, error);
         std::string path = options_.mode == CaptureMode::Range
                                ? (fs::path(options_.out) / NumberedName(first_ + index, count_)).string()
                                : options_.out;
         return WritePngFile(path, picture.width, picture.height, rgb, error);
     }
 
-    bool close(std::string& error) { return video_ ? video_->close(error) : true; }
+    bool Close(std::string& error) { return video_ ? video_->Close(error) : true; }
 
     // After a stop signal: finishes what holds frames, removes a video that
     // holds none, and says which.
-    void stop(int64_t written) {
+    void Stop(int64_t written) {
         std::string signal = StopSignalName();
         std::string stopped = "stopped by " + signal + " after " + std::to_string(written) + " of " +
                               std::to_string(count_ - first_) + " frames: ";
@@ -137,11 +137,11 @@ public:
             return Note("stopped by " + signal + (written ? ": the picture is in " + options_.out : ": no picture written"));
         if (!video_) return Note(stopped + "the frames written are in " + options_.out);
         if (written == 0) {
-            video_->abandon();
+            video_->Abandon();
             return Note(stopped + "no video written");
         }
         std::string error;
-        if (!video_->close(error)) return Note(stopped + "no video written (" + error + ")");
+        if (!video_->Close(error)) return Note(stopped + "no video written (" + error + ")");
         Note(stopped + options_.out + " is finished and plays those frames");
     }
 
@@ -152,138 +152,210 @@ private:
     std::unique_ptr<VideoEncoder> video_;
 };
 
-}  // namespace
-
-int RunCapture(CaptureOptions options) {
-    // Outputs are named relative to where the tool was started, data/ relative to the root.
+// Outputs are named relative to where the tool was started, data/ relative to
+// the root, which the run then works in.
+bool EnterRoot(CaptureOptions& options, std::string& error) {
     if (!options.out.empty()) options.out = fs::absolute(options.out).string();
     if (!options.project.empty()) options.project = fs::absolute(options.project).string();
     if (!options.shaders.empty()) options.shaders = fs::absolute(options.shaders).string();
     std::error_code failure;
-    if (!fs::is_directory(fs::path(options.root) / "data", failure))
-        return Fail("no data directory at " + (fs::path(options.root) / "data").string() +
-                    " (run where data/ is, or give --root)");
-    if (chdir(options.root.c_str()) != 0) return Fail("cannot enter " + options.root);
+    if (!fs::is_directory(fs::path(options.root) / "data", failure)) {
+        error = "no data directory at " + (fs::path(options.root) / "data").string() +
+                " (run where data/ is, or give --root)";
+        return false;
+    }
+    if (chdir(options.root.c_str()) != 0) {
+        error = "cannot enter " + options.root;
+        return false;
+    }
+    return true;
+}
 
-    std::string error;
-    CatchStopSignals();
+// The show the run renders: the built-in one or the compiled working copy
+// held in `show`, which must outlive the run, with the working copy of the
+// shaders when one is given.
+bool StartShow(const CaptureOptions& options, std::unique_ptr<CompiledShow>& show, std::string& error) {
     SetShaderLogsEnabled(options.shaderLogs);
-    std::unique_ptr<CompiledShow> show;
-    if (!options.project.empty() && !(show = CompileShow(options.project, error))) return Fail(error);
+    if (!options.project.empty() && !(show = CompileShow(options.project, error))) return false;
     if (!StartOffscreenShow(options.width, options.height, options.scale, error,
-                            show ? show->project : BuiltinProject))
-        return Fail(show ? options.project + ": " + error : error);
-    if (!options.shaders.empty()) {
-        ShowPrograms programs;
-        programs.AdoptBuiltIn();
-        const std::vector<std::string> faults = programs.Update(options.shaders);
-        // Every fault is a line of its own, as a compiler gives them.
-        for (size_t i = 0; i + 1 < faults.size(); ++i) Note(faults[i]);
-        if (!faults.empty()) return Fail(faults.back());
+                            show ? show->project : BuiltinProject)) {
+        if (show) error = options.project + ": " + error;
+        return false;
+    }
+    if (options.shaders.empty()) return true;
+    ShowPrograms programs;
+    programs.AdoptBuiltIn();
+    const std::vector<std::string> faults = programs.Update(options.shaders);
+    if (faults.empty()) return true;
+    // Every fault is a line of its own, as a compiler gives them.
+    for (size_t i = 0; i + 1 < faults.size(); ++i) Note(faults[i]);
+    error = faults.back();
+    return false;
+}
+
+// The frames written: one, or those of the range, which ends at the show's end
+// at the latest.
+bool CountFrames(const CaptureOptions& options, int64_t& count, std::string& error) {
+    count = 1;
+    if (options.mode != CaptureMode::Range) return true;
+    double showEnd = static_cast<double>(ShowLengthBeats()) * SamplesPerBeat;
+    double end = options.endSamples >= 0.0 ? options.endSamples : showEnd;
+    if (options.frameCount == 0 && end > showEnd) {
+        Note("--to beat " + BeatText(end) + " is past the show's end at beat " + BeatText(showEnd) +
+             ": the range stops there");
+        end = showEnd;
+    }
+    count = options.frameCount > 0 ? options.frameCount
+                                   : FramesBetween(options.startSamples, end, options.fps) - options.firstFrame;
+    if (count >= 1) return true;
+    if (options.firstFrame > 0)
+        error = "--first-frame " + std::to_string(options.firstFrame) + " is past the range's last frame";
+    else
+        error = "the range holds no frame: the show ends at beat " + BeatText(showEnd);
+    return false;
+}
+
+// One frame at a clock: drawn when pictures are written, else only its values
+// evaluated. The first GL error of the run is reported once.
+class FrameRenderer {
+public:
+    FrameRenderer(bool writesPictures, bool showProgress)
+        : writesPictures_(writesPictures), showProgress_(showProgress) {}
+
+    void Render(uint32_t samples) {
+        SetShowClock(samples);
+        if (!writesPictures_) {
+            EvaluateShowValues();
+            return;
+        }
+        uint32_t glError = RenderShowFrame();
+        if (glError != 0 && !glErrorReported_) {
+            std::fprintf(stderr, "%sGL error 0x%x in the frame at beat %.4f\n", showProgress_ ? "\n" : "", glError,
+                         static_cast<double>(samples) / SamplesPerBeat);
+            glErrorReported_ = true;
+        }
     }
 
-    int64_t count = 1;
-    if (options.mode == CaptureMode::Range) {
-        double showEnd = static_cast<double>(ShowLengthBeats()) * SamplesPerBeat;
-        double end = options.endSamples >= 0.0 ? options.endSamples : showEnd;
-        if (options.frameCount == 0 && end > showEnd) {
-            Note("--to beat " + BeatText(end) + " is past the show's end at beat " + BeatText(showEnd) +
-                 ": the range stops there");
-            end = showEnd;
-        }
-        count = options.frameCount > 0 ? options.frameCount
-                                       : FramesBetween(options.startSamples, end, options.fps) - options.firstFrame;
-        if (count < 1) {
-            if (options.firstFrame > 0)
-                return Fail("--first-frame " + std::to_string(options.firstFrame) + " is past the range's last frame");
-            return Fail("the range holds no frame: the show ends at beat " + BeatText(showEnd));
-        }
+private:
+    bool writesPictures_;
+    bool showProgress_;
+    bool glErrorReported_ = false;
+};
+
+// The frames rendered and written, and the time spent on each half.
+struct FrameTally {
+    int64_t done = 0;  // every rendered frame, warm-up ones included
+    int64_t written = 0;
+    double renderSeconds = 0.0;
+    double encodeSeconds = 0.0;
+};
+
+void WarmUp(const FrameSchedule& schedule, int64_t firstFrame, FrameRenderer& renderer, ProgressBar& progress,
+            FrameTally& tally) {
+    for (uint32_t samples : schedule.warmup) {
+        if (StopSignal()) break;
+        progress.Update(tally.done);
+        renderer.Render(samples);
+        // The film grain follows the frame number: a piece of a range numbers
+        // its frames as the whole range does. Not before the graph's first
+        // frame, which must run with every node's stamp at 0.
+        if (tally.done == 0) FrameNumber += static_cast<int32_t>(firstFrame);
+        ++tally.done;
     }
+}
+
+// Renders the schedule's written frames, and writes them unless `output` is
+// null, until the end or a stop signal.
+bool WriteFrames(const FrameSchedule& schedule, const CaptureOptions& options, FrameRenderer& renderer,
+                 FrameOutput* output, ProgressBar& progress, FrameTally& tally, std::string& error) {
+    PixelRect picture = PictureRect(options);
+    std::vector<uint8_t> rgb;
+    for (size_t index = 0; index < schedule.written.size() && !StopSignal(); ++index) {
+        progress.Update(tally.done);
+        double t0 = Now();
+        renderer.Render(schedule.written[index]);
+        if (output) ReadWindowPixels(picture.x, picture.y, picture.width, picture.height, rgb);
+        double t1 = Now();
+        if (output && !output->Write(static_cast<int64_t>(index), rgb, error)) {
+            progress.EndLine();
+            return false;
+        }
+        tally.renderSeconds += t1 - t0;
+        tally.encodeSeconds += Now() - t1;
+        ++tally.done;
+        ++tally.written;
+    }
+    return true;
+}
+
+// After a stop signal: keeps what was written, says so, and ends the tool the
+// way the signal would have.
+[[noreturn]] void EndAfterStop(FrameOutput* output, int64_t written, ProgressBar& progress) {
+    progress.EndLine();
+    if (output)
+        output->Stop(written);
+    else
+        Note(std::string("stopped by ") + StopSignalName() + ": nothing printed");
+    EndByStopSignal();
+}
+
+// --dump: the values as the last frame left them, on standard output, with
+// a range's frame count when `rangeFrames` is 0 or more.
+int PrintValues(uint32_t samples, int64_t rangeFrames) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* values = open_memstream(&text, &size);
+    if (!values) return Fail("cannot hold the values to print");
+    PrintShowValues(values, samples, rangeFrames);
+    std::fclose(values);
+    const std::string printed(text, size);
+    std::free(text);
+    return cli::PrintResult(CaptureCommandLine, printed);
+}
+
+void PrintSummary(const CaptureOptions& options, int64_t count, double started, const FrameTally& tally) {
+    double frames = static_cast<double>(count);
+    std::fprintf(stderr, "wrote %lld frames to %s in %s: render %.3f s/frame, %s %.3f s/frame\n",
+                 static_cast<long long>(count), options.out.c_str(), FormatDuration(Now() - started).c_str(),
+                 tally.renderSeconds / frames, WritesVideo(options) ? "encode" : "PNG", tally.encodeSeconds / frames);
+}
+
+}  // namespace
+
+int RunCapture(CaptureOptions options) {
+    std::string error;
+    if (!EnterRoot(options, error)) return Fail(error);
+    CatchStopSignals();
+    std::unique_ptr<CompiledShow> show;
+    if (!StartShow(options, show, error)) return Fail(error);
+    int64_t count = 0;
+    if (!CountFrames(options, count, error)) return Fail(error);
     // A range's dump prints its frame count and the values at its first frame.
-    const int64_t rangeFrames = count;
+    const int64_t rangeFrames = options.mode == CaptureMode::Range ? count : -1;
     if (options.dump) count = 1;
+
     FrameSchedule schedule =
         BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options), options.firstFrame);
     PlayCurvesForward(schedule.warmup.front(), SamplesPerSecond / options.fps);
     bool writesPictures = !options.out.empty();
     FrameOutput output(options);
-    if (writesPictures && !output.open(count, error)) return Fail(error);
+    if (writesPictures && !output.Open(count, error)) return Fail(error);
 
     bool showProgress = (options.mode == CaptureMode::Range && !options.dump) || isatty(STDERR_FILENO) == 1;
     ProgressBar progress(static_cast<int64_t>(schedule.warmup.size()), count, showProgress);
-    int64_t done = 0;
-    bool glErrorReported = false;
-    auto render = [&](uint32_t samples) {
-        SetShowClock(samples);
-        if (!writesPictures) {
-            EvaluateShowValues();
-            return;
-        }
-        uint32_t glError = RenderShowFrame();
-        if (glError != 0 && !glErrorReported) {
-            std::fprintf(stderr, "%sGL error 0x%x in the frame at beat %.4f\n", showProgress ? "\n" : "", glError,
-                         static_cast<double>(samples) / SamplesPerBeat);
-            glErrorReported = true;
-        }
-    };
-    for (uint32_t samples : schedule.warmup) {
-        if (StopSignal()) break;
-        progress.update(done);
-        render(samples);
-        // The film grain follows the frame number: a piece of a range numbers
-        // its frames as the whole range does. Not before the graph's first
-        // frame, which must run with every node's stamp at 0.
-        if (done == 0) FrameNumber += static_cast<int32_t>(options.firstFrame);
-        ++done;
-    }
-
-    double renderSeconds = 0.0, encodeSeconds = 0.0;
-    PixelRect picture = PictureRect(options);
-    std::vector<uint8_t> rgb;
+    FrameRenderer renderer(writesPictures, showProgress);
+    FrameTally tally;
+    WarmUp(schedule, options.firstFrame, renderer, progress, tally);
     double started = Now();
-    int64_t written = 0;
-    for (size_t index = 0; index < schedule.written.size() && !StopSignal(); ++index) {
-        progress.update(done);
-        double t0 = Now();
-        render(schedule.written[index]);
-        if (writesPictures) ReadWindowPixels(picture.x, picture.y, picture.width, picture.height, rgb);
-        double t1 = Now();
-        if (writesPictures && !output.write(static_cast<int64_t>(index), rgb, error)) {
-            progress.endLine();
-            return Fail(error);
-        }
-        renderSeconds += t1 - t0;
-        encodeSeconds += Now() - t1;
-        ++done;
-        ++written;
-    }
-    if (StopSignal()) {
-        progress.endLine();
-        if (writesPictures)
-            output.stop(written);
-        else
-            Note(std::string("stopped by ") + StopSignalName() + ": nothing printed");
-        EndByStopSignal();
-    }
-    if (writesPictures && !output.close(error)) return Fail(error);
-    progress.finish();
+    FrameOutput* written = writesPictures ? &output : nullptr;
+    if (!WriteFrames(schedule, options, renderer, written, progress, tally, error)) return Fail(error);
+    if (StopSignal()) EndAfterStop(written, tally.written, progress);
+    if (writesPictures && !output.Close(error)) return Fail(error);
+    progress.Finish();
 
     if (options.dump) {
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* values = open_memstream(&text, &size);
-        if (!values) return Fail("cannot hold the values to print");
-        PrintShowValues(values, schedule.written.back(), options.mode == CaptureMode::Range ? rangeFrames : -1);
-        std::fclose(values);
-        const std::string printed(text, size);
-        std::free(text);
-        if (int exit = cli::PrintResult(CaptureCommandLine, printed); exit != cli::ExitSuccess) return exit;
+        if (int exit = PrintValues(schedule.written.back(), rangeFrames); exit != cli::ExitSuccess) return exit;
     }
-    if (options.mode == CaptureMode::Range && writesPictures) {
-        double frames = static_cast<double>(count);
-        std::fprintf(stderr, "wrote %lld frames to %s in %s: render %.3f s/frame, %s %.3f s/frame\n",
-                     static_cast<long long>(count), options.out.c_str(), FormatDuration(Now() - started).c_str(),
-                     renderSeconds / frames, WritesVideo(options) ? "encode" : "PNG", encodeSeconds / frames);
-    }
+    if (options.mode == CaptureMode::Range && writesPictures) PrintSummary(options, count, started, tally);
     return 0;
 }

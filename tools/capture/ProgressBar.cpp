@@ -35,7 +35,7 @@ ProgressBar::ProgressBar(int64_t warmupFrames, int64_t writtenFrames, bool enabl
       start_(std::chrono::steady_clock::now()),
       lastPrint_(start_) {}
 
-std::string ProgressBar::line(int64_t done) const {
+std::string ProgressBar::Line(int64_t done) const {
     double elapsed = SecondsBetween(start_, std::chrono::steady_clock::now());
     int filled = total_ > 0 ? static_cast<int>(BarWidth * done / total_) : BarWidth;
     std::string bar = "[" + std::string(filled, '#') + std::string(BarWidth - filled, '.') + "]";
@@ -57,13 +57,13 @@ std::string ProgressBar::line(int64_t done) const {
     return result;
 }
 
-void ProgressBar::update(int64_t done) {
+void ProgressBar::Update(int64_t done) {
     if (!enabled_) return;
     auto now = std::chrono::steady_clock::now();
     if (terminal_) {
-        std::fprintf(stderr, "\r%s\033[K", line(done).c_str());
+        std::fprintf(stderr, "\r%s\033[K", Line(done).c_str());
     } else if (done == 0 || SecondsBetween(lastPrint_, now) >= LogInterval) {
-        std::fprintf(stderr, "%s\n", line(done).c_str());
+        std::fprintf(stderr, "%s\n", Line(done).c_str());
         lastPrint_ = now;
     } else {
         return;
@@ -71,12 +71,12 @@ void ProgressBar::update(int64_t done) {
     std::fflush(stderr);
 }
 
-void ProgressBar::finish() {
+void ProgressBar::Finish() {
     if (!enabled_) return;
-    std::fprintf(stderr, terminal_ ? "\r%s\033[K\n" : "%s\n", line(total_).c_str());
+    std::fprintf(stderr, terminal_ ? "\r%s\033[K\n" : "%s\n", Line(total_).c_str());
     std::fflush(stderr);
 }
 
-void ProgressBar::endLine() {
+void ProgressBar::EndLine() {
     if (enabled_ && terminal_) std::fputc('\n', stderr);
 }

@@ -10,13 +10,13 @@ class ProgressBar {
 public:
     ProgressBar(int64_t warmupFrames, int64_t writtenFrames, bool enabled);
     // `done` counts every rendered frame, warm-up ones included.
-    void update(int64_t done);
-    void finish();
+    void Update(int64_t done);
+    void Finish();
     // Ends the line drawn in place, so that a message can follow on its own.
-    void endLine();
+    void EndLine();
 
 private:
-    std::string line(int64_t done) const;
+    std::string Line(int64_t done) const;
 
     int64_t warmup_;
     int64_t total_;

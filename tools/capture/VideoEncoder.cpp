@@ -89,9 +89,9 @@ std::string FormatNumber(double value) {
 }  // namespace
 
 // A video not closed on purpose is unfinished: the run failed elsewhere.
-VideoEncoder::~VideoEncoder() { abandon(); }
+VideoEncoder::~VideoEncoder() { Abandon(); }
 
-bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error) {
+bool VideoEncoder::Open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error) {
     settings_ = settings;
     // ffprobe reads the finished video back before it is named.
     ffprobe_ = FindProgram("ffprobe");
@@ -113,7 +113,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
     int logFile = mkstemp(logTemplate.data());
     if (logFile < 0) {
         error = "cannot make a log file for the encoder beside " + settings.path + ": " + std::strerror(errno);
-        removeOwnFiles();
+        RemoveOwnFiles();
         return false;
     }
     logPath_ = logTemplate;
@@ -133,7 +133,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
     if (pipe(pipeEnds) != 0) {
         ::close(logFile);
         error = std::string("cannot start the encoder: ") + std::strerror(errno);
-        removeOwnFiles();
+        RemoveOwnFiles();
         return false;
     }
     pid_t pid = fork();
@@ -142,7 +142,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         error = std::string("cannot start the encoder: ") + std::strerror(errno);
-        removeOwnFiles();
+        RemoveOwnFiles();
         return false;
     }
     if (pid == 0) {
@@ -170,7 +170,7 @@ bool VideoEncoder::open(const std::string& ffmpeg, const VideoSettings& settings
     return true;
 }
 
-bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgb, std::string& error) {
+bool VideoEncoder::WriteFrame(const std::vector<uint8_t>& rgb, std::string& error) {
     const uint8_t* data = rgb.data();
     size_t left = rgb.size();
     while (left > 0) {
@@ -179,7 +179,7 @@ bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgb, std::string& erro
         if (written <= 0) {
             // The encoder has gone; its exit status and log say why.
             takingFrames_ = false;
-            close(error);
+            Close(error);
             return false;
         }
         data += written;
@@ -189,7 +189,7 @@ bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgb, std::string& erro
     return true;
 }
 
-bool VideoEncoder::close(std::string& error) {
+bool VideoEncoder::Close(std::string& error) {
     if (pid_ <= 0) return true;
     if (input_ >= 0) ::close(input_);
     input_ = -1;
@@ -201,16 +201,16 @@ bool VideoEncoder::close(std::string& error) {
     if (!ok) {
         std::string how = WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
                                             : std::string("was killed");
-        error = failure(how);
+        error = Failure(how);
     } else if (!takingFrames_) {
         ok = false;
-        error = failure("stopped taking frames");
+        error = Failure("stopped taking frames");
     } else if (!LastLine(logPath_).empty()) {
         // ffmpeg can end with status 0 after failing to write the file's
         // index (a full disk): at the error log level any line is a fault.
         ok = false;
-        error = failure("reported an error");
-    } else if (std::string whole = readBack(); !whole.empty()) {
+        error = Failure("reported an error");
+    } else if (std::string whole = ReadBack(); !whole.empty()) {
         // On a full disk ffmpeg may write neither the index nor its error
         // line, and still exit 0: only a video that reads whole is named.
         ok = false;
@@ -219,11 +219,11 @@ bool VideoEncoder::close(std::string& error) {
         ok = false;
     }
     // A video cut short plays as if it were whole, so none is left behind.
-    removeOwnFiles();
+    RemoveOwnFiles();
     return ok;
 }
 
-std::string VideoEncoder::readBack() {
+std::string VideoEncoder::ReadBack() {
     const std::string read =
         ReadCommandOutput({ffprobe_, "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
                            "stream=nb_read_packets", "-of", "default=nw=1:nk=1", replacement_.partial});
@@ -234,21 +234,21 @@ std::string VideoEncoder::readBack() {
            " frames";
 }
 
-void VideoEncoder::abandon() {
+void VideoEncoder::Abandon() {
     takingFrames_ = false;
     std::string ignored;
-    close(ignored);
-    removeOwnFiles();
+    Close(ignored);
+    RemoveOwnFiles();
 }
 
-void VideoEncoder::removeOwnFiles() {
+void VideoEncoder::RemoveOwnFiles() {
     SetAbandonCleanup(-1, nullptr, nullptr);
     if (!logPath_.empty()) unlink(logPath_.c_str());
     AbandonReplacement(replacement_);
     logPath_.clear();
 }
 
-std::string VideoEncoder::failure(const std::string& what) {
+std::string VideoEncoder::Failure(const std::string& what) {
     std::string message = "the encoder (ffmpeg) " + what + " writing " + settings_.path;
     std::string last = LastLine(logPath_);
     return last.empty() ? message : message + ": " + last;

@@ -28,21 +28,21 @@ public:
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    bool open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error);
-    bool writeFrame(const std::vector<uint8_t>& rgb, std::string& error);
+    bool Open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error);
+    bool WriteFrame(const std::vector<uint8_t>& rgb, std::string& error);
     // Ends the stream and waits for the encoder; when it finished cleanly the
     // video takes its name, else false and nothing of it is left.
-    bool close(std::string& error);
+    bool Close(std::string& error);
     // Ends the stream and keeps nothing of it.
-    void abandon();
+    void Abandon();
 
 private:
-    std::string failure(const std::string& what);
+    std::string Failure(const std::string& what);
     // The unfinished video and the log; after a rename only the log is left.
-    void removeOwnFiles();
+    void RemoveOwnFiles();
     // Empty when ffprobe reads the unfinished video with every frame written,
     // else what it read.
-    std::string readBack();
+    std::string ReadBack();
 
     VideoSettings settings_;
     FileReplacement replacement_;

@@ -148,8 +148,8 @@ for pause in 0.3 1.6 0.9 2.8 2.2; do
   status=$?
   # A run that ended before the stop wrote the video: nothing to check then.
   [ -e stops/s.mp4 ] && break
-  # Stopped before it made anything, it ends by the signal without a word.
-  [ "$status" -eq 130 ] && { [ ! -s farm.log ] ||
+  # Stopped before it made its work folder, it ends by the signal without a word.
+  [ "$status" -eq 130 ] && { [ ! -e stops/s.chunks ] ||
     [[ $(tail -n 1 farm.log) == "zelvane-video: stopped by SIGINT; the chunks done are kept"* ]]; } ||
     fail "stopped after $pause s: exit $status: $(cat farm.log)"
   [ -z "$(ls -A stops | grep -v '^s\.chunks$')" ] || fail "a stop left $(listing stops)"

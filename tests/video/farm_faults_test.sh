@@ -138,10 +138,13 @@ cmp -s pngs/frame_00001.png template.png || fail "frame 1 is not whole"
 # beside it.
 run_farm --out whole.mp4 --chunks 4 || fail "$(cat farm.log)"
 mkdir stops
-for pause in 0.3 1.6 0.9 2.8 2.2; do
+for pause in 0 0.5 0.2 0.9 0.4; do
+  started=$(rendered)
   (cd stops && FAKE_SLEEP=0.4 exec setsid "$farm" --capture "$fake" --root "$work" --fps 10 --out s.mp4 --chunks 4 \
     --jobs 2) >farm.log 2>&1 &
   pid=$!
+  # Once a chunk has started, at a different moment each time.
+  for ((wait = 0; wait < 600 && $(rendered) == started; wait++)); do kill -0 "$pid" 2>/dev/null && sleep 0.1; done
   sleep "$pause"
   kill -INT -- "-$pid" 2>/dev/null
   wait "$pid"

@@ -39,6 +39,18 @@ std::string LastLine(const std::string& path) {
     return last;
 }
 
+// In a forked child whose standard streams are set: closes the pipe's ends
+// and becomes the program.
+[[noreturn]] void ExecInChild(std::vector<std::string>& args, const int pipeEnds[2]) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 // What a program prints on standard output (its errors on standard error
 // dropped), empty when it cannot run.
 std::string ReadCommandOutput(std::vector<std::string> args) {
@@ -57,13 +69,7 @@ std::string ReadCommandOutput(std::vector<std::string> args) {
             dup2(nothing, STDIN_FILENO);
             dup2(nothing, STDERR_FILENO);
         }
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecInChild(args, pipeEnds);
     }
     ::close(pipeEnds[1]);
     std::string text;
@@ -153,13 +159,7 @@ bool VideoEncoder::Open(const std::string& ffmpeg, const VideoSettings& settings
         dup2(pipeEnds[0], STDIN_FILENO);
         if (nothing >= 0) dup2(nothing, STDOUT_FILENO);
         dup2(logFile, STDERR_FILENO);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecInChild(args, pipeEnds);
     }
     ::close(logFile);
     ::close(pipeEnds[0]);

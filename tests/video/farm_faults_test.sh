@@ -140,9 +140,12 @@ run_farm --out whole.mp4 --chunks 4 || fail "$(cat farm.log)"
 mkdir stops
 for pause in 0 0.5 0.2 0.9 0.4; do
   started=$(rendered)
-  (cd stops && FAKE_SLEEP=0.4 exec setsid "$farm" --capture "$fake" --root "$work" --fps 10 --out s.mp4 --chunks 4 \
+  # A process group of its own, with Ctrl-C not ignored: as a terminal runs it.
+  set -m
+  (cd stops && FAKE_SLEEP=0.4 exec "$farm" --capture "$fake" --root "$work" --fps 10 --out s.mp4 --chunks 4 \
     --jobs 2) >farm.log 2>&1 &
   pid=$!
+  set +m
   # Once a chunk has started, at a different moment each time.
   for ((wait = 0; wait < 600 && $(rendered) == started; wait++)); do kill -0 "$pid" 2>/dev/null && sleep 0.1; done
   sleep "$pause"

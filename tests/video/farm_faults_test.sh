@@ -140,10 +140,12 @@ run_farm --out whole.mp4 --chunks 4 || fail "$(cat farm.log)"
 mkdir stops
 for pause in 0 0.5 0.2 0.9 0.4; do
   started=$(rendered)
-  # A process group of its own, with Ctrl-C not ignored: as a terminal runs it.
+  # As a terminal runs it: a process group of its own, and Ctrl-C not
+  # ignored even when this test was started in the background (a shell
+  # cannot take back a signal ignored when it started).
   set -m
-  (cd stops && FAKE_SLEEP=0.4 exec "$farm" --capture "$fake" --root "$work" --fps 10 --out s.mp4 --chunks 4 \
-    --jobs 2) >farm.log 2>&1 &
+  (cd stops && FAKE_SLEEP=0.4 exec perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die' "$farm" --capture "$fake" \
+    --root "$work" --fps 10 --out s.mp4 --chunks 4 --jobs 2) >farm.log 2>&1 &
   pid=$!
   set +m
   # Once a chunk has started, at a different moment each time.

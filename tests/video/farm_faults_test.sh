@@ -163,7 +163,7 @@ for pause in 0 0.5 0.2 0.9 0.4; do
   [ -z "$(ls -A stops | grep -v '^s\.chunks$')" ] || fail "a stop left $(listing stops)"
 done
 (cd stops && "$farm" --capture "$fake" --root "$work" --fps 10 --out s.mp4 --chunks 4 --jobs 2) >farm.log 2>&1 ||
-  fail "after the stops: $(cat farm.log)"
+  fail "after the stops: exit $?: $(cat farm.log) (the work folder: $(listing stops); $(cat stops/s.chunks/*.log 2>/dev/null))"
 [ "$(listing stops)" = "./s.mp4 " ] || fail "the stopped runs left $(listing stops)"
 [ "$(ffmpeg -v error -i stops/s.mp4 -map 0:v -f framemd5 - | grep -v '^#')" = \
   "$(ffmpeg -v error -i whole.mp4 -map 0:v -f framemd5 - | grep -v '^#')" ] ||

@@ -54,9 +54,11 @@ echo "$first $count" >>"$calls"
 fail_at=${FAKE_FAIL_AT:-$(cat "$(dirname "$calls")/fail-at" 2>/dev/null)}
 [ "$first" != "${fail_at:-none}" ] || { echo "zelvane-capture: the stand-in fails here" >&2; exit 1; }
 if [[ $out == *.mp4 ]]; then
-  # A picture that changes every frame, numbered as in the whole range.
-  ffmpeg -v error -nostdin -f lavfi -i "testsrc=size=160x120:rate=10,trim=start_frame=$first,setpts=PTS-STARTPTS" -frames:v "$count" \
-    -c:v libx264 -pix_fmt yuv420p -f mp4 "$out.partial" && mv "$out.partial" "$out"
+  # A picture that changes every frame, numbered as in the whole range; made
+  # in the scratch folder, so a stopped chunk leaves nothing in the farm's.
+  partial=$(dirname "$calls")/partial-$$-$RANDOM.mp4
+  ffmpeg -v error -nostdin -y -f lavfi -i "testsrc=size=160x120:rate=10,trim=start_frame=$first,setpts=PTS-STARTPTS" \
+    -frames:v "$count" -c:v libx264 -pix_fmt yuv420p -f mp4 "$partial" && mv "$partial" "$out"
 else
   mkdir -p "$out"
   for ((i = first; i < first + count; i++)); do cp "$template" "$(printf '%s/frame_%05d.png' "$out" "$i")"; done

@@ -12,12 +12,13 @@ ZELVANE_PACKAGES=(
 
 # What test.sh adds: test libraries, a virtual display and the tools that
 # drive and read it, the shader checker, clang for the fuzzer, ffmpeg for the
-# capture tool, GNU parallel for the video farm (tools/video), the Vulkan
+# capture tool, GNU parallel and rsync for the video farm (tools/video; rsync
+# brings the chunks back from the farm's machines), the Vulkan
 # loader and Mesa's Vulkan drivers (a GPU compiler's instruction counts for
 # the frame-cost model), the Windows cross compilers and Wine, and fakeroot,
 # through which a user other than root packs the release archives.
 ZELVANE_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev mesa-utils vorbis-tools ffmpeg parallel
+  libgtest-dev libgmock-dev libbenchmark-dev mesa-utils vorbis-tools ffmpeg parallel rsync openssh-client
   xvfb xauth xdotool x11-utils imagemagick libx11-dev tesseract-ocr tesseract-ocr-eng
   glslang-tools libvulkan-dev mesa-vulkan-drivers clang libclang-rt-14-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 fakeroot

@@ -137,6 +137,19 @@ TEST_F(ShaderFolder, FaultsNameTheFileAndLine) {
          "s.frag:2: included file dir is a folder"},
         {"a folder as the stage", {{"s.frag", "/"}}, "s.frag: is a folder"},
         {"pieces that fan out", FanOut(10, 6), "p5.glsl:10: more than 10000 includes in one stage"},
+        {"a NUL byte in a piece",
+         {{"s.frag", "#version 430\n#include \"p.glsl\"\n"}, {"p.glsl", std::string("int x;\nint y;\0int z;\n", 21)}},
+         "p.glsl:2: holds a NUL byte, which ends a shader's text"},
+        // Refused before they are read, or as the stage grows: 8 MB of
+        // newlines once took 1.5 GB of line table, and 20 MB passed whole.
+        {"a stage of 20 MB", {{"s.frag", "#version 430\n" + std::string(20 << 20, 'x')}},
+         "s.frag: is larger than a stage may grow (4 MB)"},
+        {"a piece of 8 MB of newlines",
+         {{"s.frag", "#version 430\n#include \"p.glsl\"\n"}, {"p.glsl", std::string(8 << 20, '\n')}},
+         "s.frag:2: included file p.glsl is larger than a stage may grow (4 MB)"},
+        {"pieces that pass 4 MB together",
+         {{"s.frag", "#version 430\n#include \"p.glsl\"\n#include \"p.glsl\"\n"}, {"p.glsl", std::string(3 << 20, 'x')}},
+         "p.glsl:1: the stage grows past 4 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

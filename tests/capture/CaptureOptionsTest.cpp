@@ -80,6 +80,10 @@ TEST(CaptureOptions, DumpAloneWritesNoPicture) {
     EXPECT_TRUE(dump.out.empty());
     EXPECT_EQ(Parse({"--dump", "--beat", "8", "--out", "x.png"}).out, "x.png");
     EXPECT_TRUE(Parse({"--dump", "--shader-logs"}).shaderLogs);
+    // A range's dump tells its frame count and draws nothing.
+    CaptureOptions range = Parse({"--dump", "--from", "40", "--to", "42"});
+    EXPECT_EQ(range.mode, CaptureMode::Range);
+    EXPECT_TRUE(range.out.empty());
 }
 
 TEST(CaptureOptions, CropKeepsTheCentredFourByThreePicture) {
@@ -139,7 +143,7 @@ TEST(CaptureOptions, BadArgumentsGiveOneLineNamingTheFault) {
         {{"--beat", "1", "--out", "a.mp4"}, "one frame is written as a .png"},
         {{"--frames", "2", "--out", "a.png"}, "a range writes a folder or an .mp4"},
         {{"--frames", "2", "--out", "a.mp4", "--size", "641x480"}, "even picture size"},
-        {{"--from", "0", "--dump"}, "--dump takes one clock"},
+        {{"--from", "0", "--dump", "--out", "shots"}, "--dump with a range prints its frame count and writes no pictures"},
         {{"--beat", "1", "--colour"}, "unknown option '--colour'"},
         {{"--beat", "1", "extra"}, "unexpected argument 'extra'"},
         {{"--beat", "1", "--crop", "--size", "1080x1080"}, "--crop with --size 1080x1080: the display is narrower than 4:3"},

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -105,21 +106,27 @@ TEST_F(CaptureTool, InterruptedVideoIsFinishedWithTheFramesWritten) {
 TEST_F(CaptureTool, StopBeforeTheFirstFrameLeavesNoVideo) {
     if (!HaveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
     // Ten seconds of warm-up (600 frames) keep the first written frame far off.
-    // The video that was there before is kept.
+    // The video that was there before is kept, and nothing of the tool's own
+    // is left: no partial video, no encoder log. A closed terminal (SIGHUP)
+    // stops it as SIGTERM does.
     std::ofstream(dir_ / "clip.mp4") << "keep";
-    BackgroundCapture capture(dir_, {"--from", "20", "--frames", "1000", "--warmup", "10", "--size", "64x48",
-                                     "--scale", "0.05", "--out", "clip.mp4"});
-    // The note comes once the encoder runs, before the warm-up starts.
-    ASSERT_TRUE(capture.waitFor("the video will be silent")) << capture.err();
-    int status = capture.stop(SIGTERM);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << capture.err();
-    std::string err = capture.err();
-    EXPECT_NE(err.find("zelvane-capture: stopped by SIGTERM after 0 of 1000 frames: no video written\n"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(ReadText(dir_ / "clip.mp4"), "keep");
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
-        EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        BackgroundCapture capture(dir_, {"--from", "20", "--frames", "1000", "--warmup", "10", "--size", "64x48",
+                                         "--scale", "0.05", "--out", "clip.mp4"});
+        // The note comes once the encoder runs, before the warm-up starts.
+        ASSERT_TRUE(capture.waitFor("the video will be silent")) << capture.err();
+        int status = capture.stop(signal);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << name << ": " << capture.err();
+        std::string err = capture.err();
+        EXPECT_NE(err.find(std::string("zelvane-capture: stopped by ") + name + " after 0 of 1000 frames: no video written\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(ReadText(dir_ / "clip.mp4"), "keep");
+        std::vector<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"clip.mp4", "data", "stderr.txt"})) << name;
+    }
 }
 
 TEST_F(CaptureTool, RangesEndAtTheShowsEnd) {

@@ -1,7 +1,10 @@
 // The tool run as a user runs it: arguments, exit codes, files written.
 #include "tests/capture/CaptureToolFixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,7 +72,8 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
 
     // ffmpeg stand-ins: one refuses its work, one takes every frame and then
     // fails to write the file's index yet exits 0, as ffmpeg does on a full
-    // disk. Neither may touch the video that was there before.
+    // disk, and one does so without a word, as when its log cannot be written
+    // either. None may touch the video that was there before.
     fs::create_directories(dir_ / "bin");
     std::ofstream(dir_ / "clip.mp4") << "keep";
     const struct {
@@ -79,6 +83,8 @@ TEST_F(CaptureTool, VideoWithoutAnEncoderOrWithAFailingOneIsAnError) {
         {"echo 'Unknown encoder libx264' >&2\nexit 1", "the encoder (ffmpeg) exited with 1 writing "},
         {"cat >/dev/null\necho 'Error writing trailer: No space left on device' >&2\nexit 0",
          "the encoder (ffmpeg) reported an error writing "},
+        // The disk and /tmp both full: no index, no error line, exit 0.
+        {"cat >/dev/null\nexit 0", "the encoder (ffmpeg) wrote a video cut short to "},
     };
     for (const auto& encoder : encoders) {
         std::ofstream(dir_ / "bin" / "ffmpeg") << "#!/bin/sh\n" << encoder.script << "\n";
@@ -126,3 +132,45 @@ TEST_F(CaptureTool, WriteFaultsAreOneLineErrors) {
     }
 }
 
+
+// A full disk, with /tmp full too (one disk on the machine), in a mount
+// namespace of the test's own: a video, a still and a range of PNGs each
+// fail with exit 1, and the file that was there before stays as it was, with
+// nothing of the tool's left beside it. Needs root (mounts); skipped otherwise.
+TEST_F(CaptureTool, AFullDiskNeverReplacesWhatWasThere) {
+    if (!HaveDisplay() || std::system("ffprobe -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no display or no ffmpeg";
+    if (RunSplit("unshare -m true").exitCode != 0) GTEST_SKIP() << "no mount namespace (needs root)";
+    // Outside /tmp, which the namespace covers.
+    const fs::path here = fs::current_path() / ("full-disk-" + std::to_string(::getpid()));
+    fs::remove_all(here);
+    fs::create_directories(here / "data");
+    fs::create_directories(here / "disk");
+    const struct {
+        const char* arguments;
+        const char* old;  // the file there before, relative to disk/
+    } cases[] = {
+        {"--frames 30 --warmup 0 --size 64x48 --scale 0.05 --out disk/clip.mp4", "clip.mp4"},
+        {"--beat 40 --warmup 0 --size 64x48 --scale 0.05 --out disk/look.png", "look.png"},
+        {"--frames 2 --warmup 0 --size 64x48 --scale 0.05 --out disk/shots", "shots/frame_00000.png"},
+    };
+    for (const auto& c : cases) {
+        // The old file, then the disk filled to its last byte.
+        const std::string script =
+            "cd '" + here.string() + "' && mount -t tmpfs -o size=100k tmpfs /tmp && "
+            "(dd if=/dev/zero of=/tmp/fill bs=4k count=100 2>/dev/null; true) && "
+            "mount -t tmpfs -o size=64k tmpfs disk && mkdir -p disk/shots && echo keep >disk/" + c.old + " && "
+            "(dd if=/dev/zero of=disk/fill bs=1k count=100 2>/dev/null; true) && "
+            "'" ZELVANE_CAPTURE_TOOL "' " + c.arguments + " 2>&1; echo \"exit $?\"; "
+            "cat disk/" + c.old + "; rm disk/fill; ls -A disk disk/shots\n";
+        std::ofstream(here / "full-disk.sh") << script;
+        ToolResult result = RunSplit("unshare -m sh '" + (here / "full-disk.sh").string() + "'");
+        const std::string& out = result.out;
+        EXPECT_NE(out.find("\nexit 1\nkeep\n"), std::string::npos) << c.arguments << ":\n" << out << result.err;
+        EXPECT_EQ(out.find("wrote"), std::string::npos) << out;
+        // The listing: the old file alone (and the shots folder).
+        const std::string listing = out.substr(out.find("keep\n") + 5);
+        EXPECT_EQ(listing.find("partial"), std::string::npos) << c.arguments << ": " << listing;
+        EXPECT_EQ(listing.find("log"), std::string::npos) << c.arguments << ": " << listing;
+    }
+    fs::remove_all(here);
+}

@@ -164,3 +164,24 @@ TEST_F(CaptureTool, DumpWithoutAPictureMatchesTheRenderedFrame) {
     EXPECT_NE(valuesOnly.out.find("\"DelayNode\""), std::string::npos) << valuesOnly.out;
     EXPECT_EQ(valuesOnly.out, rendered.out);
 }
+
+// A range's dump tells the frame count the same range writes, for scripts
+// that split it (tools/video): past the show's end it stops there, and a
+// piece counts from its first frame.
+TEST_F(CaptureTool, RangeDumpTellsTheFramesTheRangeWrites) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    const struct {
+        const char* range;
+        const char* frames;
+    } cases[] = {
+        {"--from 40 --to 42.1 --fps 10", "\"frames\": 12,"},
+        {"--from 142.9 --to 9999 --fps 10", "\"frames\": 1,"},
+        {"--from 40 --to 42.1 --fps 10 --first-frame 4", "\"frames\": 8,"},
+        {"--from 40 --frames 5", "\"frames\": 5,"},
+    };
+    for (const auto& c : cases) {
+        ToolResult result = Run(std::string("--dump --warmup 0 --size 64x48 ") + c.range);
+        EXPECT_EQ(result.exitCode, 0) << c.range << ": " << result.err;
+        EXPECT_NE(result.out.find(c.frames), std::string::npos) << c.range << ": " << result.out;
+    }
+}

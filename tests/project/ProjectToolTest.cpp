@@ -446,6 +446,8 @@ node path CurveNode
          "segment 0 track 0 keys 1 and 2: at the same time, CosineBlend gives no value between them"},
         {Edit(Edit(curve, "Linear", "Hermite"), "key 2 : 4 5 6", "key 2 : 4 5 6\n      key 2 flags 2 : 7 8 9\n      key 3 : 1 1 1"),
          "segment 0 track 0 keys 1 and 2: at the same time, Hermite gives no value between them"},
+        {Edit(Edit(curve, "Linear", "CatmullRom"), "key 2 : 4 5 6", "key 2 : 4 -3e38 6\n      key 3 : 1 3e38 1"),
+         "segment 0 track 0 key 1: CatmullRom needs values within +-2.8e+37 (its cubic would overflow a float)"},
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.source);
@@ -456,6 +458,8 @@ node path CurveNode
     const std::string jump = Edit(curve, "key 2 : 4 5 6", "key 2 : 4 5 6\n      key 2 : 7 8 9\n      key 3 : 1 1 1");
     EXPECT_EQ(ErrorOf(jump), "");
     EXPECT_EQ(ErrorOf(Edit(Edit(curve, "Linear", "Step"), "key 2 : 4 5 6", "key 0 : 4 5 6")), "");
+    // Large values drawn as a line do not overflow.
+    EXPECT_EQ(ErrorOf(Edit(Edit(curve, "Linear", "CatmullRom"), "key 2 : 4 5 6", "key 2 : 4 3e38 6")), "");
 }
 
 TEST(ProjectTool, StreamsFilesThatEndEarlyAreRefused) {

@@ -216,11 +216,18 @@ TEST_F(ShowReload, ASavedShaderChangesTheFrameAndABrokenOneKeepsTheLastProgram) 
 TEST(CompilerMessages, NameTheFileAndLineTheTextCameFrom) {
     AssembledStage stage;
     stage.lines = {{"s.frag", 1}, {"prelude.glsl", 7}, {"s.frag", 3}};
+    // A name of 50,000 characters, as a long undeclared identifier gives:
+    // reading it once overflowed the stack.
+    const std::string longName(50000, 'a');
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"0:2(14): error: syntax error", "dir/prelude.glsl:7: error: syntax error"},
         {"0(3) : error C0000: syntax error", "dir/s.frag:3: error C0000: syntax error"},
+        {"0(1): error: no space", "dir/s.frag:1: error: no space"},
         {"0:9(1): warning: beyond the text", "dir/s.frag:9: warning: beyond the text"},
         {"something else entirely", "something else entirely"},
+        {"0:2(14) error: no colon", "0:2(14) error: no colon"},
+        {"0:99999999999(1): a line past any count", "0:99999999999(1): a line past any count"},
+        {"0:2(14): error: `" + longName + "' undeclared", "dir/prelude.glsl:7: error: `" + longName + "' undeclared"},
     };
     for (const auto& [log, expected] : cases) {
         const std::vector<std::string> lines = LocateCompilerMessages(log + "\n", stage, "dir", "s.frag");

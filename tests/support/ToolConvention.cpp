@@ -60,4 +60,11 @@ void ExpectHelpAndVersion(const std::string& tool, const std::string& name) {
     EXPECT_EQ(version.out, name + " " + ZELVANE_VERSION + "\n");
     EXPECT_EQ(version.err, "");
     EXPECT_FALSE(fs::exists("--version"));
+
+    // An answer that cannot be written is not given: exit 1 and one line.
+    for (const char* option : {"--help", "--version"}) {
+        ToolResult full = RunSplit("'" + tool + "' " + option + " >/dev/full");
+        EXPECT_EQ(full.exitCode, 1) << option;
+        EXPECT_EQ(full.err, name + ": cannot write to standard output: No space left on device\n") << option;
+    }
 }

@@ -28,5 +28,6 @@ void ExpectRefusals(const std::string& tool, const std::string& name, const std:
 
 // --help: usage on standard output naming the tool, exit 0; --version: one
 // line "NAME VERSION" with the release's version (cmake/Version.cmake); both with nothing on standard error, and neither
-// writes a file named after the option.
+// writes a file named after the option; into a full disk (/dev/full) both
+// fail with one line.
 void ExpectHelpAndVersion(const std::string& tool, const std::string& name);

@@ -25,6 +25,9 @@ bool ReadFile(const std::string& path, std::string& text, std::string& why) {
     if (failure || !std::filesystem::exists(status)) return false;
     if (std::filesystem::is_directory(status)) return why = "is a folder", false;
     if (!std::filesystem::is_regular_file(status)) return why = "is not a regular file", false;
+    // A file larger than a whole stage may be would only be refused once read.
+    if (std::filesystem::file_size(path, failure) > MaxAssembledBytes || failure)
+        return why = failure ? "cannot be read" : "is larger than a stage may grow (4 MB)", false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return why = "cannot be read", false;
     text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -62,6 +65,13 @@ public:
                     continue;
                 }
             }
+            // The compiler takes the text up to its first NUL: the rest would
+            // be dropped without a word.
+            if (text[at] == '\0') return Fail({file, line}, "holds a NUL byte, which ends a shader's text");
+            // Checked as it grows, so a stage past the cap is refused before
+            // its text and line table take much more.
+            if (out_.text.size() >= MaxAssembledBytes)
+                return Fail({file, line}, "the stage grows past " + std::to_string(MaxAssembledBytes >> 20) + " MB");
             Append(text[at], {file, line});
             if (text[at] == '\n') ++line;
             ++at;

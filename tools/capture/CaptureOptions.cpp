@@ -57,7 +57,8 @@ const cli::Tool CaptureCommandLine{
         {"--beat", "B", "one frame: the frame at beat B"},
         {"--time", "SECONDS", "one frame: the frame at that many seconds"},
         {"--dump", nullptr, "print the value nodes' outputs at that clock as JSON\n"
-                            "(no picture is written unless --out is given)"},
+                            "(no picture is written unless --out is given); with a\n"
+                            "range, at its first frame, with the range's frame count"},
         {"--from", "T", "a range: first frame (default 0)"},
         {"--to", "T", "a range: stop before this clock (default and at most: the show's end)"},
         {"--frames", "N", "a range: write N frames instead of stopping at --to"},
@@ -208,15 +209,17 @@ bool CheckCombination(const CaptureOptions& options, const OptionsGiven& given, 
 
 // A range's output, by default the folder "frames".
 bool FinishRange(CaptureOptions& options, const OptionsGiven& given, std::string& error) {
-    if (options.dump) {
-        error = "--dump takes one clock (--beat or --time), not a range";
+    // A range's dump tells the frame count, so that scripts that split the
+    // range into pieces count as the tool does; it draws nothing.
+    if (options.dump && given.out) {
+        error = "--dump with a range prints its frame count and writes no pictures: leave out --out";
         return false;
     }
     if (options.frameCount == 0 && options.endSamples >= 0.0 && options.endSamples <= options.startSamples) {
         error = "--to must come after --from";
         return false;
     }
-    if (!given.out) options.out = "frames";
+    if (!given.out && !options.dump) options.out = "frames";
     if (EndsWith(options.out, ".png")) {
         error = "--out '" + options.out + "': a range writes a folder or an .mp4 file";
         return false;

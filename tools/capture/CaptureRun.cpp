@@ -299,13 +299,14 @@ bool WriteFrames(const FrameSchedule& schedule, const CaptureOptions& options, F
     EndByStopSignal();
 }
 
-// --dump: the values as the last frame left them, on standard output.
-int PrintValues(uint32_t samples) {
+// --dump: the values as the last frame left them, on standard output, with
+// a range's frame count when `rangeFrames` is 0 or more.
+int PrintValues(uint32_t samples, int64_t rangeFrames) {
     char* text = nullptr;
     size_t size = 0;
     std::FILE* values = open_memstream(&text, &size);
     if (!values) return Fail("cannot hold the values to print");
-    PrintShowValues(values, samples);
+    PrintShowValues(values, samples, rangeFrames);
     std::fclose(values);
     const std::string printed(text, size);
     std::free(text);
@@ -329,6 +330,9 @@ int RunCapture(CaptureOptions options) {
     if (!StartShow(options, show, error)) return Fail(error);
     int64_t count = 0;
     if (!CountFrames(options, count, error)) return Fail(error);
+    // A range's dump prints its frame count and the values at its first frame.
+    const int64_t rangeFrames = options.mode == CaptureMode::Range ? count : -1;
+    if (options.dump) count = 1;
 
     FrameSchedule schedule =
         BuildFrameSchedule(options.startSamples, count, options.fps, WarmupFrames(options), options.firstFrame);
@@ -337,7 +341,7 @@ int RunCapture(CaptureOptions options) {
     FrameOutput output(options);
     if (writesPictures && !output.Open(count, error)) return Fail(error);
 
-    bool showProgress = options.mode == CaptureMode::Range || platform::StandardErrorIsTerminal();
+    bool showProgress = (options.mode == CaptureMode::Range && !options.dump) || platform::StandardErrorIsTerminal();
     ProgressBar progress(static_cast<int64_t>(schedule.warmup.size()), count, showProgress);
     FrameRenderer renderer(writesPictures, showProgress);
     FrameTally tally;
@@ -350,8 +354,8 @@ int RunCapture(CaptureOptions options) {
     progress.Finish();
 
     if (options.dump) {
-        if (int exit = PrintValues(schedule.written.back()); exit != cli::ExitSuccess) return exit;
+        if (int exit = PrintValues(schedule.written.back(), rangeFrames); exit != cli::ExitSuccess) return exit;
     }
-    if (options.mode == CaptureMode::Range) PrintSummary(options, count, started, tally);
+    if (options.mode == CaptureMode::Range && writesPictures) PrintSummary(options, count, started, tally);
     return 0;
 }

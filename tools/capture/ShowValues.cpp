@@ -46,13 +46,15 @@ void EvaluateShowValues() {
     ++FrameNumber;
 }
 
-void PrintShowValues(std::FILE* out, uint32_t samples) {
+void PrintShowValues(std::FILE* out, uint32_t samples, int64_t rangeFrames) {
     std::fprintf(out, "{\n  \"samples\": %u,\n  \"beat\": ", samples);
     PrintFloat(out, static_cast<float>(static_cast<double>(samples) / SamplesPerBeat));
     // FrameNumber has already moved on to the next frame.
     // The show's length, for scripts that split it (tools/video).
     std::fprintf(out, ",\n  \"length\": ");
     PrintFloat(out, ShowLengthBeats());
+    // A range's frame count, for scripts that split it into pieces.
+    if (rangeFrames >= 0) std::fprintf(out, ",\n  \"frames\": %lld", static_cast<long long>(rangeFrames));
     std::fprintf(out, ",\n  \"frame\": %d,\n  \"nodes\": [", FrameNumber - 1);
     bool first = true;
     for (int32_t index = 0; TheGraph && index < TheGraph->nodes.count; ++index) {

@@ -13,5 +13,6 @@ void EvaluateShowValues();
 
 // Prints, as one JSON object, the clock and the outputs of every node that
 // holds plain values (time, curve, camera, delay, round, switch, value nodes);
-// outputs that name GL objects print as null.
-void PrintShowValues(std::FILE* out, uint32_t samples);
+// outputs that name GL objects print as null. `rangeFrames`, when 0 or more,
+// is printed as the frame count of the range that clock starts.
+void PrintShowValues(std::FILE* out, uint32_t samples, int64_t rangeFrames = -1);

@@ -40,6 +40,8 @@ void OnStopSignal(int signal) {
 void CatchStopSignals() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    // A closed terminal or a dropped SSH session: the same stop.
+    std::signal(SIGHUP, OnStopSignal);
 }
 
 void SetAbandonCleanup(int child, const char* partialFile, const char* logFile) {
@@ -47,6 +49,7 @@ void SetAbandonCleanup(int child, const char* partialFile, const char* logFile) 
     sigemptyset(&stops);
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
     sigprocmask(SIG_BLOCK, &stops, &saved);
     abandonChild = child;
     SetPath(abandonPaths[0], partialFile);
@@ -56,7 +59,7 @@ void SetAbandonCleanup(int child, const char* partialFile, const char* logFile) 
 
 int StopSignal() { return requested; }
 
-const char* StopSignalName() { return requested == SIGTERM ? "SIGTERM" : "SIGINT"; }
+const char* StopSignalName() { return requested == SIGTERM ? "SIGTERM" : requested == SIGHUP ? "SIGHUP" : "SIGINT"; }
 
 void EndByStopSignal() {
     int signal = requested;

@@ -1,5 +1,5 @@
 #pragma once
-// Ctrl-C (SIGINT) and SIGTERM during a capture: the first one asks the tool to
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP during a capture: the first one asks the tool to
 // stop after the frame in hand, so what was written can be finished and kept;
 // a second one ends the tool at once.
 
@@ -8,7 +8,7 @@ void CatchStopSignals();
 
 // The signal that asked for a stop, 0 while none did.
 int StopSignal();
-// "SIGINT" or "SIGTERM".
+// "SIGINT", "SIGTERM" or "SIGHUP".
 const char* StopSignalName();
 
 // What a second signal leaves behind unless it is told: the encoder child

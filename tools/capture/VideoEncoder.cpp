@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "tools/capture/FileReplacement.h"
 #include "tools/capture/StopSignals.h"
 
 std::string FindProgram(const std::string& name) {
@@ -38,6 +39,53 @@ std::string LastLine(const std::string& path) {
     return last;
 }
 
+// In a forked child whose standard streams are set: closes the pipe's ends
+// and becomes the program.
+[[noreturn]] void ExecInChild(std::vector<std::string>& args, const int pipeEnds[2]) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// What a program prints on standard output (its errors on standard error
+// dropped), empty when it cannot run.
+std::string ReadCommandOutput(std::vector<std::string> args) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid < 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        int nothing = ::open("/dev/null", O_RDWR);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        if (nothing >= 0) {
+            dup2(nothing, STDIN_FILENO);
+            dup2(nothing, STDERR_FILENO);
+        }
+        ExecInChild(args, pipeEnds);
+    }
+    ::close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return text;
+}
+
 std::string FormatNumber(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.9g", value);
@@ -51,26 +99,27 @@ VideoEncoder::~VideoEncoder() { Abandon(); }
 
 bool VideoEncoder::Open(const std::string& ffmpeg, const VideoSettings& settings, std::string& error) {
     settings_ = settings;
+    // ffprobe reads the finished video back before it is named.
+    ffprobe_ = FindProgram("ffprobe");
+    if (ffprobe_.empty()) {
+        error = "ffprobe is not installed (it comes with ffmpeg): it checks that the video is whole";
+        return false;
+    }
     // The video is made under a name of its own beside the target and takes
     // the target's name only once it is whole, so a failed or stopped capture
     // never touches a file that was there before.
-    std::string partialTemplate = settings.path + ".partial-XXXXXX";
-    int partialFile = mkstemp(partialTemplate.data());
-    if (partialFile < 0) {
-        error = "cannot write beside " + settings.path + ": " + std::strerror(errno);
-        return false;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(partialFile, 0666 & ~mask);
-    ::close(partialFile);
-    partialPath_ = partialTemplate;
+    if (!BeginReplacement(settings.path, replacement_, error)) return false;
+    ::close(replacement_.descriptor);
+    replacement_.descriptor = -1;
 
-    char logTemplate[] = "/tmp/zelvane-capture-ffmpeg-XXXXXX";
-    int logFile = mkstemp(logTemplate);
+    // The encoder's log goes beside the video too, under a name of its own:
+    // a fixed name elsewhere could be anyone's, and on a full disk neither
+    // log is written, which is why the video is read back before it is named.
+    std::string logTemplate = replacement_.target + ".ffmpeg-log-XXXXXX";
+    int logFile = mkstemp(logTemplate.data());
     if (logFile < 0) {
-        error = std::string("cannot make a log file for the encoder: ") + std::strerror(errno);
-        unlink(partialPath_.c_str());
+        error = "cannot make a log file for the encoder beside " + settings.path + ": " + std::strerror(errno);
+        RemoveOwnFiles();
         return false;
     }
     logPath_ = logTemplate;
@@ -84,7 +133,7 @@ bool VideoEncoder::Open(const std::string& ffmpeg, const VideoSettings& settings
                                  "-map", "0:v:0", "-map", "1:a:0", "-c:a", "aac", "-b:a", "192k", "-shortest"});
     }
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-                             "-movflags", "+faststart", "-f", "mp4", partialPath_});
+                             "-movflags", "+faststart", "-f", "mp4", replacement_.partial});
 
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
@@ -110,20 +159,14 @@ bool VideoEncoder::Open(const std::string& ffmpeg, const VideoSettings& settings
         dup2(pipeEnds[0], STDIN_FILENO);
         if (nothing >= 0) dup2(nothing, STDOUT_FILENO);
         dup2(logFile, STDERR_FILENO);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecInChild(args, pipeEnds);
     }
     ::close(logFile);
     ::close(pipeEnds[0]);
     fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC);
     input_ = pipeEnds[1];
     pid_ = pid;
-    SetAbandonCleanup(pid_, partialPath_.c_str(), logPath_.c_str());
+    SetAbandonCleanup(pid_, replacement_.partial.c_str(), logPath_.c_str());
     return true;
 }
 
@@ -142,6 +185,7 @@ bool VideoEncoder::WriteFrame(const std::vector<uint8_t>& rgb, std::string& erro
         data += written;
         left -= static_cast<size_t>(written);
     }
+    ++frames_;
     return true;
 }
 
@@ -166,15 +210,28 @@ bool VideoEncoder::Close(std::string& error) {
         // index (a full disk): at the error log level any line is a fault.
         ok = false;
         error = Failure("reported an error");
-    } else if (rename(partialPath_.c_str(), settings_.path.c_str()) != 0) {
+    } else if (std::string whole = ReadBack(); !whole.empty()) {
+        // On a full disk ffmpeg may write neither the index nor its error
+        // line, and still exit 0: only a video that reads whole is named.
         ok = false;
-        error = "cannot name the finished video " + settings_.path + ": " + std::strerror(errno);
-    } else {
-        partialPath_.clear();
+        error = "the encoder (ffmpeg) wrote a video cut short to " + settings_.path + ": " + whole;
+    } else if (!FinishReplacement(replacement_, error)) {
+        ok = false;
     }
     // A video cut short plays as if it were whole, so none is left behind.
     RemoveOwnFiles();
     return ok;
+}
+
+std::string VideoEncoder::ReadBack() {
+    const std::string read =
+        ReadCommandOutput({ffprobe_, "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
+                           "stream=nb_read_packets", "-of", "default=nw=1:nk=1", replacement_.partial});
+    const std::string expected = std::to_string(frames_) + "\n";
+    if (read == expected) return {};
+    const std::string said = read.substr(0, read.find('\n'));
+    return "ffprobe reads " + (said.empty() ? std::string("no frames") : said) + " of " + std::to_string(frames_) +
+           " frames";
 }
 
 void VideoEncoder::Abandon() {
@@ -187,9 +244,8 @@ void VideoEncoder::Abandon() {
 void VideoEncoder::RemoveOwnFiles() {
     SetAbandonCleanup(-1, nullptr, nullptr);
     if (!logPath_.empty()) unlink(logPath_.c_str());
-    if (!partialPath_.empty()) unlink(partialPath_.c_str());
+    AbandonReplacement(replacement_);
     logPath_.clear();
-    partialPath_.clear();
 }
 
 std::string VideoEncoder::Failure(const std::string& what) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/capture/FileReplacement.h"
+
 // The full path of a program found on PATH, empty when there is none.
 std::string FindProgram(const std::string& name);
 
@@ -38,11 +40,16 @@ private:
     std::string Failure(const std::string& what);
     // The unfinished video and the log; after a rename only the log is left.
     void RemoveOwnFiles();
+    // Empty when ffprobe reads the unfinished video with every frame written,
+    // else what it read.
+    std::string ReadBack();
 
     VideoSettings settings_;
+    FileReplacement replacement_;
+    std::string ffprobe_;
+    int64_t frames_ = 0;
     int input_ = -1;
     int pid_ = -1;
     std::string logPath_;
-    std::string partialPath_;
     bool takingFrames_ = true;
 };

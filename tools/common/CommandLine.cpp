@@ -135,14 +135,9 @@ int Parse(const Tool& tool, int argc, const char* const* argv, Arguments& argume
     std::string error;
     if (!Read(tool, std::vector<std::string>(argv + 1, argv + argc), arguments, request, error))
         return UsageError(tool, error);
-    if (request == Request::Help) {
-        std::fputs(Usage(tool).c_str(), stdout);
-        return ExitSuccess;
-    }
-    if (request == Request::Version) {
-        std::printf("%s %s\n", tool.name, ZELVANE_VERSION);
-        return ExitSuccess;
-    }
+    // The answer is the tool's whole result: one that cannot be written fails.
+    if (request == Request::Help) return PrintResult(tool, Usage(tool));
+    if (request == Request::Version) return PrintResult(tool, std::string(tool.name) + " " + ZELVANE_VERSION + "\n");
     return Proceed;
 }
 

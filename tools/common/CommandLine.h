@@ -2,8 +2,9 @@
 // The command line every Zelvane tool offers, in one place, so that the tools
 // agree on the basics:
 //
-//   --help       the usage text on standard output, exit 0
-//   --version    "NAME VERSION" on standard output, exit 0
+//   --help       the usage text on standard output, exit 0 (1 with one
+//                line when it cannot be written, as on a full disk)
+//   --version    "NAME VERSION" on standard output, exit 0 (1 likewise)
 //   a fault      one line on standard error, "NAME: what", naming the file
 //                (and line, "file:12: what") it concerns;
 //                exit ExitUsage (2) for bad arguments, ExitFailure (1) else

@@ -1,7 +1,7 @@
 #include "tools/common/ShowPrograms.h"
 
 #include <algorithm>
-#include <regex>
+#include <cstring>
 #include <sstream>
 
 #include "graph/Graph.h"
@@ -41,21 +41,60 @@ GLuint BuildProgram(int program, const std::array<AssembledStage, StageTableSize
     return built.program;
 }
 
+// Reads a run of decimal digits at `at` into `value`; false when there is
+// none or it is too long to be a line number.
+bool ReadDigits(const std::string& text, size_t& at, int& value) {
+    const size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 9)
+        value = value * 10 + (text[at++] - '0');
+    return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
+}
+
+bool Skip(const std::string& text, size_t& at, const char* expected) {
+    const size_t length = std::strlen(expected);
+    if (text.compare(at, length, expected) != 0) return false;
+    at += length;
+    return true;
+}
+
+// A compiler's message about a line of the stage, in the two forms drivers
+// use: "0:LINE(COLUMN): message" (Mesa) and "0(LINE) : message" (others).
+// Read by hand: a pattern matcher's backtracking ran out of stack on a long
+// message (an undeclared name of 50,000 characters).
+bool SplitCompilerLine(const std::string& line, int& number, std::string& message) {
+    size_t at = 0;
+    int ignored = 0;
+    if (!ReadDigits(line, at, ignored)) return false;
+    if (Skip(line, at, ":")) {
+        if (!ReadDigits(line, at, number) || !Skip(line, at, "(") || !ReadDigits(line, at, ignored) ||
+            !Skip(line, at, "): "))
+            return false;
+    } else if (Skip(line, at, "(")) {
+        if (!ReadDigits(line, at, number) || !Skip(line, at, ")")) return false;
+        Skip(line, at, " ");
+        if (!Skip(line, at, ": ")) return false;
+    } else {
+        return false;
+    }
+    message = line.substr(at);
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> LocateCompilerMessages(const std::string& log, const AssembledStage& stage,
                                                 const std::string& folder, const std::string& stageName) {
-    static const std::regex mesa(R"(^\d+:(\d+)\(\d+\): (.*)$)");
-    static const std::regex others(R"(^\d+\((\d+)\) ?: (.*)$)");
     std::vector<std::string> lines;
     std::istringstream in(log);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty()) continue;
-        std::smatch match;
-        if (std::regex_match(line, match, mesa) || std::regex_match(line, match, others)) {
-            const SourceLine origin = OriginOf(stage, stageName, std::stoi(match[1].str()));
-            line = folder + "/" + origin.file + ":" + std::to_string(origin.line) + ": " + match[2].str();
+        int number = 0;
+        std::string message;
+        if (SplitCompilerLine(line, number, message)) {
+            const SourceLine origin = OriginOf(stage, stageName, number);
+            line = folder + "/" + origin.file + ":" + std::to_string(origin.line) + ": " + message;
         }
         lines.push_back(line);
     }

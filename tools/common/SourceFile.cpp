@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <string>
 
 #ifdef _WIN32
 #include <fstream>
@@ -29,6 +30,10 @@ const char* KindProblem(const struct stat& info) {
     return nullptr;
 }
 
+std::string TooLarge(int64_t size) {
+    return "is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(MaxSourceBytes >> 20) + " MB)";
+}
+
 }  // namespace
 
 FileIdentity IdentityOf(const std::string& path) {
@@ -44,6 +49,7 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& pro
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return problem = errno == ENOENT ? "does not exist" : "cannot be read", false;
     if (const char* kind = KindProblem(info)) return problem = kind, false;
+    if (info.st_size > MaxSourceBytes) return problem = TooLarge(info.st_size), false;
     std::ifstream file(path, std::ios::binary);
     std::ostringstream data;
     data << file.rdbuf();
@@ -67,6 +73,10 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& pro
         problem = KindProblem(info);
         ok = false;
     }
+    if (ok && info.st_size > MaxSourceBytes) {
+        problem = TooLarge(info.st_size);
+        ok = false;
+    }
     std::string data;
     while (ok) {
         char buffer[65536];
@@ -78,6 +88,11 @@ bool ReadSourceFile(const std::string& path, std::string& text, std::string& pro
         }
         if (got <= 0) break;
         data.append(buffer, static_cast<size_t>(got));
+        // A file that grows while it is read is held to the same limit.
+        if (static_cast<int64_t>(data.size()) > MaxSourceBytes) {
+            problem = TooLarge(static_cast<int64_t>(data.size()));
+            ok = false;
+        }
     }
     close(fd);
     if (!ok) return false;

@@ -17,9 +17,15 @@ struct FileIdentity {
 // The identity of the file at `path` now (without opening it).
 FileIdentity IdentityOf(const std::string& path);
 
+// The largest source read: the show's source and its shader pieces are tens
+// of kilobytes, and a stage is refused past 4 MB anyway. A larger file (a
+// sparse one costs nothing on disk) is refused before memory is taken for it.
+constexpr int64_t MaxSourceBytes = int64_t{16} << 20;
+
 // Reads the whole regular file at `path` into `text`. Otherwise false with
 // the reason in `problem`, to follow the file's name: "does not exist", "is a
-// folder, not a file", "is not a regular file" or "cannot be read". `identity`, when given, receives the
+// folder, not a file", "is not a regular file", "is too large (... bytes, at
+// most 16 MB)" or "cannot be read". `identity`, when given, receives the
 // identity of what was read.
 bool ReadSourceFile(const std::string& path, std::string& text, std::string& problem,
                     FileIdentity* identity = nullptr);

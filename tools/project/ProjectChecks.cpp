@@ -1,6 +1,8 @@
 #include "tools/project/ProjectChecks.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "tools/project/ProgramShapes.h"
 
@@ -169,6 +171,7 @@ private:
                 const std::string trackWhere = where + " track " + std::to_string(t);
                 checkTrack(node, segment.tracks[t], trackWhere);
                 checkKeyGaps(node, segment.tracks[t], segment.interpolation, trackWhere);
+                if (segment.interpolation == 2) checkCatmullRomValues(node, segment.tracks[t], trackWhere);
             }
         }
     }
@@ -228,6 +231,24 @@ private:
                 fail(&node, where + " keys " + std::to_string(k - 1) + " and " + std::to_string(k) +
                                 ": at the same time, " + InterpolationName(interpolation) +
                                 " gives no value between them");
+            }
+        }
+    }
+
+    // CatmullRom forms its cubic in floats from four neighbouring keys; the
+    // coefficients and their sum reach twelve times the largest of them, so
+    // keys near the float's limit (3e38, -3e38, 3e38) overflow to a NaN at
+    // every time. Two keys or fewer are drawn as a line and never overflow.
+    void checkCatmullRomValues(const Node& node, const Track& track, const std::string& where) {
+        if (track.keys.size() < 3) return;
+        const float largest = std::numeric_limits<float>::max() / 12.0f;
+        for (size_t k = 0; k < track.keys.size(); ++k) {
+            for (float value : track.keys[k].values) {
+                if (std::fabs(value) <= largest) continue;
+                char limit[32];
+                std::snprintf(limit, sizeof limit, "%.2g", static_cast<double>(largest));
+                fail(&node, where + " key " + std::to_string(k) + ": CatmullRom needs values within +-" + limit +
+                                " (its cubic would overflow a float)");
             }
         }
     }

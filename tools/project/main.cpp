@@ -1,11 +1,10 @@
 // The Project compiler: turns the show's readable Project source into the
 // player's four streams, and prints streams back as a table or as source.
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tools/common/CommandLine.h"
+#include "tools/common/SourceFile.h"
 #include "tools/project/ProjectChecks.h"
 #include "tools/project/ProjectPrinter.h"
 #include "tools/project/SourceParser.h"
@@ -21,14 +20,12 @@ const cli::Tool Tool{
     "as C++, and prints a streams file back as a table of nodes or as source.",
     {}, 2, 4};
 
+// Sources and streams alike: regular files only, opened without blocking,
+// and refused past a size no show comes near before memory is taken.
 std::string ReadFile(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) throw project::ProjectError{path + ": is a folder, not a file"};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw project::ProjectError{path + ": cannot be read"};
-    std::ostringstream data;
-    data << file.rdbuf();
-    return data.str();
+    std::string text, problem;
+    if (!ReadSourceFile(path, text, problem)) throw project::ProjectError{path + ": " + problem};
+    return text;
 }
 
 void WriteFile(const std::string& path, const std::string& data) {

@@ -105,3 +105,45 @@ TEST(FramePlan, WithoutWarmupTheFreshStartIsTheStill) {
     FramePlan plan(0);
     EXPECT_EQ(DrawUntilIdle(plan), "q*s");
 }
+
+TEST(FramePlan, NothingIsShownOnANewGraphBeforeItsWarmup) {
+    struct Case {
+        const char* name;
+        void (*events)(FramePlan&);
+        const char* frames;
+    };
+    const Case cases[] = {
+        {"a new graph at rest", [](FramePlan& plan) { plan.NewGraph(); }, "*321s"},
+        // A save reports itself with a redraw; the window and the mouse redraw too.
+        {"a new graph and a redraw", [](FramePlan& plan) { plan.NewGraph(); plan.Redraw(); }, "*321s"},
+        {"a redraw and a new graph", [](FramePlan& plan) { plan.Redraw(); plan.NewGraph(); }, "*321s"},
+        {"a new graph and a jump",
+         [](FramePlan& plan) { plan.NewGraph(); plan.Redraw(); plan.Unsettle(); },
+         "*321s"},
+    };
+    for (const Case& c : cases) {
+        FramePlan plan(Warmup);
+        EXPECT_EQ(DrawUntilIdle(plan), "q*321s") << "the start";
+        c.events(plan);
+        EXPECT_EQ(DrawUntilIdle(plan), c.frames) << c.name;
+    }
+    // Made anew while warming up or with the still due: that warm-up was on
+    // the old graph, so it starts again on the new one.
+    for (int drawn : {1, 2, 4}) {
+        FramePlan plan(Warmup);
+        EXPECT_EQ(DrawUntilIdle(plan), "q*321s");
+        plan.Redraw();
+        Draw(plan, drawn);
+        plan.NewGraph();
+        EXPECT_EQ(DrawUntilIdle(plan), "*321s") << "made anew after " << drawn << " frames";
+    }
+    // Once the new graph has begun its warm-up, input answers with a quick
+    // frame on it as before.
+    FramePlan plan(Warmup);
+    EXPECT_EQ(DrawUntilIdle(plan), "q*321s");
+    plan.NewGraph();
+    EXPECT_EQ(Draw(plan, 2), "*32");
+    plan.Redraw();
+    plan.Unsettle();
+    EXPECT_EQ(DrawUntilIdle(plan), "q*321s");
+}

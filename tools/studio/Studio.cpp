@@ -231,7 +231,7 @@ void Studio::HandleKey(SDL_Keycode key) {
 void Studio::Rebuild() {
     BuildShowGraph(*show_, scale_);
     passTimes_.Clear();
-    Settle();
+    plan_.NewGraph();
 }
 
 void Studio::Restart() {

@@ -1,6 +1,7 @@
 // The studio's frames at rest and at play: every way of coming to rest
 // shows a quick frame at once and then exactly the capture tool's warm-up
-// (the frames 3, 2, 1 steps early, unseen) before the still.
+// (the frames 3, 2, 1 steps early, unseen) before the still; on a graph made
+// anew nothing is shown before that warm-up.
 #include "tools/studio/FramePlan.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ TEST(FramePlan, EveryWayToRestShowsAQuickFrameThenTheWarmupThenTheStill) {
         {"unsettled the other way round", [](FramePlan& plan) { plan.Unsettle(); plan.Redraw(); }, "q*321s"},
         // Nothing on screen changed: no quick frame is owed.
         {"unsettled alone", [](FramePlan& plan) { plan.Unsettle(); }, "*321s"},
+        // A graph made anew has no past: nothing is shown on it before its
+        // warm-up, whatever redraws come with it (a save reports itself with one).
+        {"a new graph", [](FramePlan& plan) { plan.NewGraph(); }, "*321s"},
+        {"a new graph and a redraw", [](FramePlan& plan) { plan.NewGraph(); plan.Redraw(); }, "*321s"},
+        {"a redraw and a new graph", [](FramePlan& plan) { plan.Redraw(); plan.NewGraph(); }, "*321s"},
+        {"a new graph and a jump", [](FramePlan& plan) { plan.NewGraph(); plan.Redraw(); plan.Unsettle(); },
+         "*321s"},
     };
     for (const Case& c : cases) {
         FramePlan plan(Warmup);
@@ -106,27 +114,7 @@ TEST(FramePlan, WithoutWarmupTheFreshStartIsTheStill) {
     EXPECT_EQ(DrawUntilIdle(plan), "q*s");
 }
 
-TEST(FramePlan, NothingIsShownOnANewGraphBeforeItsWarmup) {
-    struct Case {
-        const char* name;
-        void (*events)(FramePlan&);
-        const char* frames;
-    };
-    const Case cases[] = {
-        {"a new graph at rest", [](FramePlan& plan) { plan.NewGraph(); }, "*321s"},
-        // A save reports itself with a redraw; the window and the mouse redraw too.
-        {"a new graph and a redraw", [](FramePlan& plan) { plan.NewGraph(); plan.Redraw(); }, "*321s"},
-        {"a redraw and a new graph", [](FramePlan& plan) { plan.Redraw(); plan.NewGraph(); }, "*321s"},
-        {"a new graph and a jump",
-         [](FramePlan& plan) { plan.NewGraph(); plan.Redraw(); plan.Unsettle(); },
-         "*321s"},
-    };
-    for (const Case& c : cases) {
-        FramePlan plan(Warmup);
-        EXPECT_EQ(DrawUntilIdle(plan), "q*321s") << "the start";
-        c.events(plan);
-        EXPECT_EQ(DrawUntilIdle(plan), c.frames) << c.name;
-    }
+TEST(FramePlan, AGraphMadeAnewDuringTheWarmupWarmsUpAgain) {
     // Made anew while warming up or with the still due: that warm-up was on
     // the old graph, so it starts again on the new one.
     for (int drawn : {1, 2, 4}) {

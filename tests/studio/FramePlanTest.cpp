@@ -135,3 +135,12 @@ TEST(FramePlan, AGraphMadeAnewDuringTheWarmupWarmsUpAgain) {
     plan.Unsettle();
     EXPECT_EQ(DrawUntilIdle(plan), "q*321s");
 }
+
+TEST(FramePlan, PlayingOnANewGraphDrawsAFrameForItsPastFirst) {
+    FramePlan plan(Warmup);
+    EXPECT_EQ(Letter(plan.Next(true)), "q");
+    plan.NewGraph();
+    std::string frames;
+    for (int frame = 0; frame < 3; ++frame) frames += Letter(plan.Next(true));
+    EXPECT_EQ(frames, "1qq");
+}

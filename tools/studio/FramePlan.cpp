@@ -23,9 +23,13 @@ void FramePlan::NewGraph() {
 
 FramePlan::Frame FramePlan::Next(bool playing) {
     if (playing) {
-        // While playing, each frame gives the next its past.
-        graphNew_ = false;
         state_ = State::Playing;
+        // While playing, each frame gives the next its past; a new graph gets
+        // one from an unseen frame a step early, as draft play gives the camera.
+        if (graphNew_) {
+            graphNew_ = false;
+            return {false, 1, false, false};
+        }
         return {false, 0, true, false};
     }
     // Nothing is shown on a graph without a past: it starts afresh and warms up first.

@@ -22,7 +22,7 @@
 // frame on it would show a half-made picture (shifted, with a black band),
 // so at rest it is not drawn: the screen keeps the last picture until the
 // warm-up has given the graph its past, and the first frame shown on it is
-// the still.
+// the still. While playing, one unseen frame a step early comes first.
 class FramePlan {
 public:
     enum class State { Playing, Quick, Fresh, WarmingUp, StillDue, Still };

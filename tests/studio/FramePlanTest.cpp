@@ -1,6 +1,7 @@
 // The studio's frames at rest and at play: every way of coming to rest
 // shows a quick frame at once and then exactly the capture tool's warm-up
-// (the frames 3, 2, 1 steps early, unseen) before the still.
+// (the frames 3, 2, 1 steps early, unseen) before the still; on a graph made
+// anew nothing is shown before that warm-up.
 #include "tools/studio/FramePlan.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ TEST(FramePlan, EveryWayToRestShowsAQuickFrameThenTheWarmupThenTheStill) {
         {"unsettled the other way round", [](FramePlan& plan) { plan.Unsettle(); plan.Redraw(); }, "q*321s"},
         // Nothing on screen changed: no quick frame is owed.
         {"unsettled alone", [](FramePlan& plan) { plan.Unsettle(); }, "*321s"},
+        // A graph made anew has no past: nothing is shown on it before its
+        // warm-up, whatever redraws come with it (a save reports itself with one).
+        {"a new graph", [](FramePlan& plan) { plan.NewGraph(); }, "*321s"},
+        {"a new graph and a redraw", [](FramePlan& plan) { plan.NewGraph(); plan.Redraw(); }, "*321s"},
+        {"a redraw and a new graph", [](FramePlan& plan) { plan.Redraw(); plan.NewGraph(); }, "*321s"},
+        {"a new graph and a jump", [](FramePlan& plan) { plan.NewGraph(); plan.Redraw(); plan.Unsettle(); },
+         "*321s"},
     };
     for (const Case& c : cases) {
         FramePlan plan(Warmup);
@@ -104,4 +112,35 @@ TEST(FramePlan, PlayingShowsEveryFrameAndStoppingComesToRestAgain) {
 TEST(FramePlan, WithoutWarmupTheFreshStartIsTheStill) {
     FramePlan plan(0);
     EXPECT_EQ(DrawUntilIdle(plan), "q*s");
+}
+
+TEST(FramePlan, AGraphMadeAnewDuringTheWarmupWarmsUpAgain) {
+    // Made anew while warming up or with the still due: that warm-up was on
+    // the old graph, so it starts again on the new one.
+    for (int drawn : {1, 2, 4}) {
+        FramePlan plan(Warmup);
+        EXPECT_EQ(DrawUntilIdle(plan), "q*321s");
+        plan.Redraw();
+        Draw(plan, drawn);
+        plan.NewGraph();
+        EXPECT_EQ(DrawUntilIdle(plan), "*321s") << "made anew after " << drawn << " frames";
+    }
+    // Once the new graph has begun its warm-up, input answers with a quick
+    // frame on it as before.
+    FramePlan plan(Warmup);
+    EXPECT_EQ(DrawUntilIdle(plan), "q*321s");
+    plan.NewGraph();
+    EXPECT_EQ(Draw(plan, 2), "*32");
+    plan.Redraw();
+    plan.Unsettle();
+    EXPECT_EQ(DrawUntilIdle(plan), "q*321s");
+}
+
+TEST(FramePlan, PlayingOnANewGraphDrawsAFrameForItsPastFirst) {
+    FramePlan plan(Warmup);
+    EXPECT_EQ(Letter(plan.Next(true)), "q");
+    plan.NewGraph();
+    std::string frames;
+    for (int frame = 0; frame < 3; ++frame) frames += Letter(plan.Next(true));
+    EXPECT_EQ(frames, "1qq");
 }

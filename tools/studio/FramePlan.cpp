@@ -16,13 +16,27 @@ void FramePlan::Unsettle() {
     }
 }
 
+void FramePlan::NewGraph() {
+    graphNew_ = true;
+    Unsettle();
+}
+
 FramePlan::Frame FramePlan::Next(bool playing) {
     if (playing) {
         state_ = State::Playing;
+        // While playing, each frame gives the next its past; a new graph gets
+        // one from an unseen frame a step early, as draft play gives the camera.
+        if (graphNew_) {
+            graphNew_ = false;
+            return {false, 1, false, false};
+        }
         return {false, 0, true, false};
     }
+    // Nothing is shown on a graph without a past: it starts afresh and warms up first.
+    if (graphNew_ && state_ != State::WarmingUp && state_ != State::StillDue) state_ = State::Fresh;
     switch (state_) {
         case State::Fresh:
+            graphNew_ = false;
             if (warmupFrames_ == 0) {
                 state_ = State::Still;
                 return {true, 0, true, true};

@@ -13,8 +13,16 @@
 //   Still      the still is on screen: nothing to draw until something happens
 //
 // Events: Redraw (something on screen changed), Unsettle (the still no
-// longer holds: a jump, a pause, a new graph, a save, input during the
-// warm-up), and each frame drawn, with the transport playing or not.
+// longer holds: a jump, a pause, a save, input during the warm-up),
+// NewGraph (the graph was made anew: a changed structure, a new scale), and
+// each frame drawn, with the transport playing or not.
+//
+// A graph made anew has no past: its motion blur and anti-aliasing read
+// history that no frame wrote, and its previous camera is none. A quick
+// frame on it would show a half-made picture (shifted, with a black band),
+// so at rest it is not drawn: the screen keeps the last picture until the
+// warm-up has given the graph its past, and the first frame shown on it is
+// the still. While playing, one unseen frame a step early comes first.
 class FramePlan {
 public:
     enum class State { Playing, Quick, Fresh, WarmingUp, StillDue, Still };
@@ -35,6 +43,7 @@ public:
 
     void Redraw();
     void Unsettle();
+    void NewGraph();
     // The frame to draw now; the state moves on to what follows it.
     Frame Next(bool playing);
 
@@ -42,4 +51,5 @@ private:
     int warmupFrames_;
     State state_ = State::Quick;
     int warmupLeft_ = 0;  // unseen frames still to draw in WarmingUp
+    bool graphNew_ = false;  // no frame has warmed up the graph since it was made
 };

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
@@ -36,6 +37,13 @@ bool ImGuiLayer::Open(SDL_Window* window, void* context, const std::string& font
     return open_;
 }
 
+bool ImGuiLayer::TypingInField() const {
+    // The focus as it is now: io.WantTextInput tells of the frame before the
+    // last, so a key just after a click that left a field would still go to it.
+    const ImGuiContext& context = *ImGui::GetCurrentContext();
+    return context.ActiveId != 0 && context.ActiveId == context.InputTextState.ID;
+}
+
 bool ImGuiLayer::Take(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -50,7 +58,7 @@ bool ImGuiLayer::Take(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-        case SDL_TEXTINPUT: return io.WantTextInput;
+        case SDL_TEXTINPUT: return TypingInField();
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:

@@ -15,6 +15,8 @@ public:
     // True when the panels take this event (typing in a field, a click on a
     // panel), so the studio's own keys and mouse leave it alone.
     bool Take(const SDL_Event& event);
+    // A text field of the panels has the keyboard.
+    bool TypingInField() const;
     void BeginFrame();
     // Draws the panels built since BeginFrame over what is on screen.
     void EndFrame();

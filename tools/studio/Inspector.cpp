@@ -9,6 +9,7 @@
 #include "graph/Evaluator.h"
 #include "graph/Graph.h"
 #include "tools/studio/CurveSample.h"
+#include "tools/studio/Nudge.h"
 
 namespace {
 
@@ -21,20 +22,6 @@ std::string Shown(int32_t kind, SlotWord word) {
     if (kind == project::KindFloat) std::snprintf(text, sizeof text, "%.5g", WordToFloat(word));
     else std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(word));
     return text;
-}
-
-// A nudge: a tenth of the value's leading decimal place (0.08 goes by
-// 0.001, 1.6 by 0.1, 60 by 1), at least a thousandth.
-float NudgeStep(float value) {
-    const double magnitude = std::fabs(value);
-    return magnitude < 0.01 ? 0.001f : static_cast<float>(std::pow(10.0, std::floor(std::log10(magnitude)) - 1.0));
-}
-
-// The value one nudge up or down, on the nudge's decimal grid, so the file
-// reads 0.09 and not 0.089999996.
-float Nudged(float value, int direction) {
-    const double step = NudgeStep(value);
-    return static_cast<float>(std::round((static_cast<double>(value) + direction * step) / step) * step);
 }
 
 }  // namespace

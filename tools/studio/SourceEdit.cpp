@@ -257,8 +257,9 @@ private:
 
 std::string FloatText(float value) {
     if (value == 0.0f) return "0";  // and -0 too: a sign on nothing only puzzles a reader
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
+    char text[64];
+    // Plain decimals as the source is written, never an exponent.
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     return std::string(text, written.ptr);
 }
 

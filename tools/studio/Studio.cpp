@@ -23,6 +23,7 @@
 #include "tools/common/ShowWarmup.h"
 #include "tools/common/SourceFile.h"
 #include "tools/studio/DraftCamera.h"
+#include "tools/studio/EventTrickle.h"
 #include "tools/studio/FileWatch.h"
 #include "tools/studio/FramePlan.h"
 #include "tools/studio/ImGuiLayer.h"
@@ -76,10 +77,12 @@ private:
     void ReloadShaders(double savedAt);
     void Report(std::vector<std::string>& kept, const std::vector<std::string>& faults, double savedAt,
                 const std::string& what);
-    void Render();
+    // True when the frame was shown, with the panels.
+    bool Render();
     // The editor's side of the studio (docs/studio.md): panels, edits, free camera.
     void NoteShowRead();
-    void HandleEvent(const SDL_Event& event);
+    // True when the panels took the event.
+    bool HandleEvent(const SDL_Event& event);
     void CarryOut(const EditorRequests& requests);
     void SeekTo(int64_t position);
     int PanelRight(int width) const { return std::min(380, width * 2 / 5); }
@@ -90,6 +93,7 @@ private:
     StudioWindow window_;
     PicturePlacement placement_;
     ImGuiLayer ui_;
+    EventTrickle trickle_;
     std::unique_ptr<StudioEditor> editor_;
     std::vector<ShowSection> sections_;
     std::vector<float> levels_;  // the music's level, LevelsPerBeat to the beat
@@ -227,7 +231,7 @@ void Studio::HandleKey(SDL_Keycode key) {
 void Studio::Rebuild() {
     BuildShowGraph(*show_, scale_);
     passTimes_.Clear();
-    Settle();
+    plan_.NewGraph();
 }
 
 void Studio::Restart() {
@@ -296,7 +300,7 @@ void Studio::LookForSaves() {
     if (shaderWatch_.Changed(savedAt)) ReloadShaders(savedAt);
 }
 
-void Studio::Render() {
+bool Studio::Render() {
     const SteadyClock::time_point began = SteadyClock::now();
     int width = 0, height = 0;
     window_.DrawableSize(width, height);
@@ -317,7 +321,7 @@ void Studio::Render() {
     EvaluateFrame();
     passTimes_.FinishFrame();
     // Warm-up frames are drawn but not shown: the screen keeps the quick frame.
-    if (!planned.shown) return;
+    if (!planned.shown) return false;
     placement_.Place(picture, height);
 
     ui_.BeginFrame();
@@ -361,6 +365,7 @@ void Studio::Render() {
         pendingSave_ = 0.0;
     }
     CarryOut(requests);
+    return true;
 }
 
 void Studio::NoteShowRead() {
@@ -397,7 +402,7 @@ void Studio::CarryOut(const EditorRequests& requests) {
     }
 }
 
-void Studio::HandleEvent(const SDL_Event& event) {
+bool Studio::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) quit_ = true;
     if (event.type == SDL_WINDOWEVENT || event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
         event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL || event.type == SDL_KEYUP)
@@ -409,12 +414,13 @@ void Studio::HandleEvent(const SDL_Event& event) {
                       event.type == SDL_MOUSEWHEEL || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
                       (event.type == SDL_MOUSEMOTION && event.motion.state != 0);
     if (acts && plan_.warmingUp()) Settle();
-    if (ui_.Take(event)) return;
+    if (ui_.Take(event)) return true;
     EditorRequests requests;
     if (event.type == SDL_KEYDOWN && !editor_->HandleKey(event.key, show_->source, requests))
         HandleKey(event.key.keysym.sym);
     if (editor_->HandleMouse(event)) Redraw();
     CarryOut(requests);
+    return false;
 }
 
 int Studio::Run() {
@@ -426,9 +432,10 @@ int Studio::Run() {
         SDL_Event event;
         // Paused and unchanged, the picture on screen stays right: wait for something to happen.
         const bool idle = !transport_.playing() && plan_.idle();
+        const EventTrickle::Hand hand = [this](const SDL_Event& e) { return HandleEvent(e); };
         if (idle ? SDL_WaitEventTimeout(&event, 50) : SDL_PollEvent(&event)) {
             do {
-                HandleEvent(event);
+                trickle_.Take(event, hand);
             } while (SDL_PollEvent(&event));
         }
         if (quit_) break;
@@ -441,7 +448,9 @@ int Studio::Run() {
             Redraw();
             if (!transport_.playing()) Settle();
         }
-        if (transport_.playing() || !plan_.idle()) Render();
+        if ((transport_.playing() || !plan_.idle()) && Render()) trickle_.FrameRead(hand);
+        // Held-back keys need a frame to be seen in.
+        if (trickle_.waiting()) Redraw();
     }
     passTimes_.Stop();
     return 0;

@@ -63,7 +63,18 @@ float RunningOutput(int32_t node, int32_t output) {
 
 double SnapBeat(double beat, bool free) { return free ? beat : std::round(beat / SnapBeats) * SnapBeats; }
 
-double Timeline::BeatAt(float x) const { return viewFrom_ + (x - left_) / (right_ - left_) * (viewTo_ - viewFrom_); }
+double BeatAtX(float x, float left, float right, double from, double to) {
+    return from + (x - left) / (right - left) * (to - from);
+}
+
+double ClickedBeat(float x, float left, float right, double from, double to, bool free, double length) {
+    return std::clamp(SnapBeat(BeatAtX(x, left, right, from, to), free), 0.0, length);
+}
+
+double Timeline::BeatAt(float x) const { return BeatAtX(x, left_, right_, viewFrom_, viewTo_); }
+double Timeline::ClickedAt(const TimelineState& state, const Pointer& pointer) const {
+    return ClickedBeat(pointer.x, left_, right_, viewFrom_, viewTo_, pointer.free, state.length);
+}
 float Timeline::XOf(double beat) const {
     return left_ + static_cast<float>((beat - viewFrom_) / (viewTo_ - viewFrom_)) * (right_ - left_);
 }
@@ -377,7 +388,7 @@ void Timeline::Press(const TimelineState& state, const Frame& frame, const Point
 
 void Timeline::Follow(const TimelineState& state, const Frame& frame, const Pointer& pointer,
                       TimelineActions& actions) {
-    if (drag_ == Drag::Scrub) actions.seekTo = std::clamp(pointer.beat, 0.0, state.length);
+    if (drag_ == Drag::Scrub) actions.seekTo = ClickedAt(state, pointer);
     if (drag_ == Drag::Pan) {
         const double span = viewTo_ - viewFrom_;
         viewFrom_ = dragFrom_ - (pointer.x - pressX_) * frame.perPixel;
@@ -392,7 +403,7 @@ void Timeline::Release(const TimelineState& state, const Pointer& pointer, const
         actions.loopIn = loop.in;
         actions.loopOut = loop.out;
     }
-    if (drag_ == Drag::Loop && loop.out <= loop.in) actions.seekTo = std::clamp(pointer.beat, 0.0, state.length);
+    if (drag_ == Drag::Loop && loop.out <= loop.in) actions.seekTo = ClickedAt(state, pointer);
     if ((drag_ == Drag::Key || drag_ == Drag::Segment) && dragDelta != 0.0 && selection.segment())
         actions.edit = DragEdit(state, selection, dragDelta);
     drag_ = Drag::None;

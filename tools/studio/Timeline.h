@@ -47,6 +47,14 @@ struct TimelineActions {
 constexpr double SnapBeats = 0.25;
 double SnapBeat(double beat, bool free);
 
+// The beat at `x` pixels on a timeline whose beats `from` to `to` span the
+// pixels `left` to `right`.
+double BeatAtX(float x, float left, float right, double from, double to);
+// The beat a click on the ruler or the level strip at `x` seeks to: on the
+// grid like a drag (a click meant for beat 88 lands on 88, not 87.957), free
+// with Shift, within the show's `length`.
+double ClickedBeat(float x, float left, float right, double from, double to, bool free, double length);
+
 class Timeline {
 public:
     // Draws the panel over the window's bottom `height` pixels.
@@ -89,6 +97,7 @@ private:
     void FindRows(const project::Project& show);
     void SampleCurves(const TimelineState& state, int columns);
     double BeatAt(float x) const;
+    double ClickedAt(const TimelineState& state, const Pointer& pointer) const;
     float XOf(double beat) const;
 
     // Layout: the panel, the pointer, the view and where each item goes.

@@ -138,7 +138,7 @@ TEST_F(CaptureTool, WriteFaultsAreOneLineErrors) {
 // fail with exit 1, and the file that was there before stays as it was, with
 // nothing of the tool's left beside it. Needs root (mounts); skipped otherwise.
 TEST_F(CaptureTool, AFullDiskNeverReplacesWhatWasThere) {
-    if (!HaveDisplay() || std::system("ffprobe -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no display or no ffmpeg";
+    if (std::system("ffprobe -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
     if (RunSplit("unshare -m true").exitCode != 0) GTEST_SKIP() << "no mount namespace (needs root)";
     // Outside /tmp, which the namespace covers.
     const fs::path here = fs::current_path() / ("full-disk-" + std::to_string(::getpid()));

@@ -169,7 +169,6 @@ TEST_F(CaptureTool, DumpWithoutAPictureMatchesTheRenderedFrame) {
 // that split it (tools/video): past the show's end it stops there, and a
 // piece counts from its first frame.
 TEST_F(CaptureTool, RangeDumpTellsTheFramesTheRangeWrites) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
     const struct {
         const char* range;
         const char* frames;

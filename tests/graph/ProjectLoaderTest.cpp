@@ -87,15 +87,15 @@ protected:
 };
 
 TEST_F(ProjectLoaderTest, BuiltinProjectStreamsHaveTheirExactTotals) {
-    EXPECT_EQ(BuiltinProject.streams.byteCount, 946 + 152);
-    EXPECT_EQ(BuiltinProject.streams.shortCount, 1201);
-    EXPECT_EQ(BuiltinProject.streams.floatCount, 774);
+    EXPECT_EQ(BuiltinProject.streams.byteCount, 960 + 152);
+    EXPECT_EQ(BuiltinProject.streams.shortCount, 1202);
+    EXPECT_EQ(BuiltinProject.streams.floatCount, 875);
     EXPECT_EQ(BuiltinProject.streams.wordCount, 213);
     EXPECT_EQ(BuiltinProject.nodeCount, 42);
     ProjectStreamUse used = load(BuiltinProject);
-    EXPECT_EQ(used.bytes, 946 + 152);
-    EXPECT_EQ(used.shorts, 1201);
-    EXPECT_EQ(used.floats, 774);
+    EXPECT_EQ(used.bytes, 960 + 152);
+    EXPECT_EQ(used.shorts, 1202);
+    EXPECT_EQ(used.floats, 875);
     EXPECT_EQ(used.words, 213);
 }
 
@@ -151,16 +151,16 @@ TEST_F(ProjectLoaderTest, BuiltinProjectIsWiredAsTheShowNeeds) {
     }
     EXPECT_STREQ(dynamic_cast<MeshNode&>(node(41)).fileName, files[7]);
     CurveNode& curve = dynamic_cast<CurveNode&>(node(37));
-    ASSERT_EQ(curve.segments.count, 34);
+    ASSERT_EQ(curve.segments.count, 35);
     int32_t byInterpolation[5] = {};
     for (int32_t s = 0; s < curve.segments.count; ++s) {
         ASSERT_EQ(curve.segments[s].tracks.count, 1);
         EXPECT_EQ(curve.segments[s].blend, Replace);
         ++byInterpolation[curve.segments[s].interpolation];
     }
-    EXPECT_EQ(byInterpolation[Linear], 26);
+    EXPECT_EQ(byInterpolation[Linear], 25);
     EXPECT_EQ(byInterpolation[Step], 6);
-    EXPECT_EQ(byInterpolation[Hermite], 2);
+    EXPECT_EQ(byInterpolation[Hermite], 4);
 }
 
 // Each input consumes from the stream its kind and connection say.

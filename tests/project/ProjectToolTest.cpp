@@ -202,7 +202,7 @@ node card ImageNode
     }
     project::Streams show = Compile(ShowSource());
     EXPECT_EQ(show.stringBytes, 152);
-    EXPECT_EQ(show.bytes.size(), 946u + 152u);
+    EXPECT_EQ(show.bytes.size(), 960u + 152u);
 }
 
 // Streams the compiler never writes, read by the tool as the player reads
@@ -262,7 +262,7 @@ TEST(ProjectTool, StreamsRoundTripThroughTheFileTheTableAndTheSource) {
              "9   CameraNode        10/10           in 0-9 <- 37.0-9",
              "37  CurveNode         2/12            in 0 <- 36.0",
              "texture \"data/endcard.png\"",
-             "Streams: 946 bytes + 152 bytes of strings, 1201 shorts, 774 floats, 213 words",
+             "Streams: 960 bytes + 152 bytes of strings, 1202 shorts, 875 floats, 213 words",
          }) {
         EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
     }

@@ -23,6 +23,9 @@ namespace {
 class BackgroundCapture {
 public:
     BackgroundCapture(const fs::path& dir, const std::vector<std::string>& arguments) : err_(dir / "stderr.txt") {
+        // An earlier run's text would satisfy waitFor before this run has
+        // written a line (the child empties the file only once it runs).
+        fs::remove(err_);
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(dir.c_str()) != 0) _exit(126);
